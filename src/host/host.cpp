@@ -1,0 +1,18 @@
+#include "host/host.h"
+
+#include "base/values.h"
+
+namespace host {
+namespace {
+Host* installed = nullptr;
+}
+
+Host& Current() {
+  if (installed == nullptr)
+    base::Raise(base::ErrorKind::InternalError, "no host installed");
+  return *installed;
+}
+
+void Install(Host* h) { installed = h; }
+
+}  // namespace host
