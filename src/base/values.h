@@ -100,4 +100,22 @@ std::int32_t CLng(double value);
 // Overflow instead of becoming infinity.
 float Sng(double value);
 
+// ---- indexing ---------------------------------------------------------------
+
+// Element `index` of a list indexed from 0; any other index raises
+// Subscript out of range.
+template <class List>
+auto& At(List& list, long long index) {
+  if (index < 0 || index >= static_cast<long long>(list.size()))
+    Raise(ErrorKind::SubscriptOutOfRange, "index " + std::to_string(index));
+  return list[static_cast<std::size_t>(index)];
+}
+
+// The upper bound of a list as a 16-bit index (-1 when empty); a bound beyond
+// 32767 raises Overflow.
+template <class List>
+std::int16_t UBound16(const List& list) {
+  return Int16(static_cast<long long>(list.size()) - 1);
+}
+
 }  // namespace base

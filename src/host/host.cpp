@@ -7,6 +7,8 @@ namespace {
 Host* installed = nullptr;
 }
 
+const char* ProductName() { return "Quorvale"; }
+
 Host& Current() {
   if (installed == nullptr)
     base::Raise(base::ErrorKind::InternalError, "no host installed");

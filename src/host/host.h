@@ -233,6 +233,9 @@ class Host {
   virtual std::uint32_t PicturePoint(FormId form, float x, float y) = 0;
 };
 
+// The product name from the program's version information: "Quorvale".
+const char* ProductName();
+
 // The host the program runs on. Installed once by main (or by a test).
 Host& Current();
 void Install(Host* host);

@@ -1,0 +1,28 @@
+// Extruded outline-font glyphs in display lists, and centred text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "host/host.h"
+
+class frmMain;
+
+namespace mFont {
+
+// First of 256 consecutive lists; list FontListBase + c draws code c.
+extern std::uint32_t FontListBase;
+// Filled for codes 0 to 254 by CreateOutlineFont.
+extern std::array<host::GLYPHMETRICSFLOAT, 257> GlyphMetrics;
+
+void CreateOutlineFont(frmMain& window);
+void DeleteOutlineFont();
+// Draws `text` (UTF-8, at most 32767 characters) centred along x on the
+// current origin.
+void DrawCenteredText(const std::string& text);
+
+// The one-byte Windows-1252 codes of a UTF-8 text.
+std::string ToAnsi(const std::string& text);
+
+}  // namespace mFont
