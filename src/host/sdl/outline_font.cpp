@@ -1,0 +1,488 @@
+#include "host/sdl/outline_font.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
+
+#include <array>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "base/values.h"
+
+namespace host::sdl {
+namespace {
+
+// ---- the code page -----------------------------------------------------------
+
+// 0x80-0x9F are the only bytes where Windows-1252 differs from Latin-1.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// ---- the face ------------------------------------------------------------------
+
+std::string Describe(const host::FontRequest& font) {
+  std::string what = "font \"" + font.faceName + "\"";
+  if (font.weight >= 600) what += " bold";
+  if (font.italic != 0) what += " italic";
+  return what;
+}
+
+std::string RequestKey(const host::FontRequest& font) {
+  return font.faceName + '\n' + std::to_string(font.weight) + '\n' +
+         std::to_string(font.italic != 0);
+}
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0)
+      base::Raise(base::ErrorKind::InternalError, "the font engine would not start");
+    return lib;
+  }();
+  return library;
+}
+
+// One stored outline, flattened: the front face as triangles and every edge
+// of every contour with its outward normal, in em units.
+struct Shape {
+  host::GLYPHMETRICSFLOAT metrics;
+  std::vector<float> front;  // x, y per vertex; counter-clockwise from +z
+  struct Edge {
+    float x0, y0, x1, y1, nx, ny;
+  };
+  std::vector<Edge> edges;
+  std::map<float, std::vector<float>> solids;  // by extrusion
+};
+
+struct Face {
+  FT_Face face = nullptr;
+  bool embolden = false;
+  std::map<std::pair<FT_UInt, double>, Shape> shapes;  // by glyph, tolerance
+};
+
+struct Match {
+  FontFile file;
+  bool embolden = false;
+};
+
+std::map<std::string, Match>& ResolvedRequests() {
+  static std::map<std::string, Match> resolved;
+  return resolved;
+}
+
+using FaceKey = std::tuple<std::string, int, bool>;  // file, index, emboldened
+std::map<FaceKey, Face>& OpenFaces() {
+  static std::map<FaceKey, Face> faces;
+  return faces;
+}
+
+Match MatchFont(const host::FontRequest& font) {
+  if (FcInit() == FcFalse)
+    base::Raise(base::ErrorKind::InternalError,
+                "the font configuration would not load, looking for " + Describe(font));
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                  &FcPatternDestroy);
+  FcPatternAddString(pattern.get(), FC_FAMILY,
+                     reinterpret_cast<const FcChar8*>(font.faceName.c_str()));
+  if (font.weight > 0)
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(font.weight));
+  if (font.italic != 0) FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ITALIC);
+  FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
+      FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+  FcChar8* file = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
+      file == nullptr)
+    base::Raise(base::ErrorKind::FileNotFound, "no font file found for " + Describe(font));
+  Match m;
+  m.file.path = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &m.file.index);
+  FcBool embolden = FcFalse;
+  if (FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+    m.embolden = embolden == FcTrue;
+  return m;
+}
+
+const Match& MatchFor(const host::FontRequest& font) {
+  auto& resolved = ResolvedRequests();
+  const std::string key = RequestKey(font);
+  auto it = resolved.find(key);
+  if (it == resolved.end()) it = resolved.emplace(key, MatchFont(font)).first;
+  return it->second;
+}
+
+Face& FaceFor(const host::FontRequest& font) {
+  const Match& m = MatchFor(font);
+  const FaceKey key{m.file.path, m.file.index, m.embolden};
+  auto& faces = OpenFaces();
+  auto open = faces.find(key);
+  if (open != faces.end()) return open->second;
+
+  FT_Face face = nullptr;
+  if (FT_New_Face(Library(), m.file.path.c_str(), m.file.index, &face) != 0) {
+    const std::string path = m.file.path;
+    ResolvedRequests().erase(RequestKey(font));
+    base::Raise(base::ErrorKind::FileNotFound, "no font file found for " + Describe(font), path);
+  }
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+    FT_Done_Face(face);
+    const std::string path = m.file.path;
+    ResolvedRequests().erase(RequestKey(font));
+    base::Raise(base::ErrorKind::FileNotFound,
+                "no outline font file found for " + Describe(font), path);
+  }
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  Face& entry = faces[key];
+  entry.face = face;
+  entry.embolden = m.embolden;
+  return entry;
+}
+
+// ---- flattening ---------------------------------------------------------------
+
+// Segments enough that n equal chords of a curve whose second derivative
+// never exceeds `bend` stay within `tolerance` of it: the chord error is at
+// most bend / (8 n^2). The cap keeps an absurdly small tolerance from
+// asking for millions of points.
+int Segments(double bend, double tolerance) {
+  constexpr int kMaxSegments = 256;
+  const double n = std::ceil(std::sqrt(bend / (8.0 * tolerance)));
+  if (!(n >= 1.0)) return 1;
+  return n > kMaxSegments ? kMaxSegments : static_cast<int>(n);
+}
+
+struct Flattener {
+  double tolerance;  // font units
+  std::vector<std::vector<std::array<double, 2>>> contours;
+  double cx = 0, cy = 0;
+
+  void Add(double x, double y) {
+    auto& c = contours.back();
+    if (!c.empty() && c.back()[0] == x && c.back()[1] == y) return;
+    c.push_back({x, y});
+    cx = x;
+    cy = y;
+  }
+
+  static int MoveTo(const FT_Vector* to, void* user) {
+    auto* f = static_cast<Flattener*>(user);
+    f->contours.emplace_back();
+    f->Add(static_cast<double>(to->x), static_cast<double>(to->y));
+    return 0;
+  }
+  static int LineTo(const FT_Vector* to, void* user) {
+    static_cast<Flattener*>(user)->Add(static_cast<double>(to->x), static_cast<double>(to->y));
+    return 0;
+  }
+  static int ConicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
+    auto* f = static_cast<Flattener*>(user);
+    const double x0 = f->cx, y0 = f->cy;
+    const double x1 = static_cast<double>(c->x), y1 = static_cast<double>(c->y);
+    const double x2 = static_cast<double>(to->x), y2 = static_cast<double>(to->y);
+    // B'' = 2 (P0 - 2 P1 + P2); chord error <= |B''| / (8 n^2).
+    const double bend = 2.0 * std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2);
+    const int n = Segments(bend, f->tolerance);
+    for (int i = 1; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n, s = 1 - t;
+      f->Add(s * s * x0 + 2 * s * t * x1 + t * t * x2, s * s * y0 + 2 * s * t * y1 + t * t * y2);
+    }
+    return 0;
+  }
+  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* f = static_cast<Flattener*>(user);
+    const double x0 = f->cx, y0 = f->cy;
+    const double x1 = static_cast<double>(c1->x), y1 = static_cast<double>(c1->y);
+    const double x2 = static_cast<double>(c2->x), y2 = static_cast<double>(c2->y);
+    const double x3 = static_cast<double>(to->x), y3 = static_cast<double>(to->y);
+    // |B''| <= 6 max(|P0 - 2 P1 + P2|, |P1 - 2 P2 + P3|).
+    const double bend = 6.0 * std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2),
+                                       std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
+    const int n = Segments(bend, f->tolerance);
+    for (int i = 1; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n, s = 1 - t;
+      const double a = s * s * s, b = 3 * s * s * t, cc = 3 * s * t * t, d = t * t * t;
+      f->Add(a * x0 + b * x1 + cc * x2 + d * x3, a * y0 + b * y1 + cc * y2 + d * y3);
+    }
+    return 0;
+  }
+};
+
+// ---- filling ---------------------------------------------------------------------
+
+struct Tess {
+  std::deque<std::array<GLdouble, 3>> extra;  // vertices made at crossings
+  std::vector<float>* out = nullptr;
+  double scale = 1;
+  bool failed = false;
+
+  static void GLAPIENTRY Begin(GLenum, void*) {}
+  static void GLAPIENTRY EdgeFlag(GLboolean, void*) {}
+  static void GLAPIENTRY Vertex(void* vertex, void* user) {
+    auto* t = static_cast<Tess*>(user);
+    const auto* p = static_cast<const GLdouble*>(vertex);
+    t->out->push_back(static_cast<float>(p[0] * t->scale));
+    t->out->push_back(static_cast<float>(p[1] * t->scale));
+  }
+  static void GLAPIENTRY Combine(GLdouble coords[3], void*[4], GLfloat[4], void** result,
+                                 void* user) {
+    auto* t = static_cast<Tess*>(user);
+    t->extra.push_back({coords[0], coords[1], coords[2]});
+    *result = t->extra.back().data();
+  }
+  static void GLAPIENTRY Error(GLenum, void* user) { static_cast<Tess*>(user)->failed = true; }
+};
+
+template <class F>
+_GLUfuncptr Callback(F f) {
+  return reinterpret_cast<_GLUfuncptr>(f);
+}
+
+void Fill(const std::vector<std::vector<std::array<double, 3>>>& contours, bool evenOdd,
+          double scale, std::vector<float>& out) {
+  std::unique_ptr<GLUtesselator, decltype(&gluDeleteTess)> tess(gluNewTess(), &gluDeleteTess);
+  if (!tess) base::Raise(base::ErrorKind::OutOfMemory, "glyph tessellator");
+  Tess state;
+  state.out = &out;
+  state.scale = scale;
+  gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, Callback(&Tess::Begin));
+  // An edge-flag callback makes the tessellator hand out separate triangles
+  // only, never fans or strips.
+  gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, Callback(&Tess::EdgeFlag));
+  gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, Callback(&Tess::Vertex));
+  gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, Callback(&Tess::Combine));
+  gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, Callback(&Tess::Error));
+  gluTessProperty(tess.get(), GLU_TESS_WINDING_RULE,
+                  evenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
+  gluTessNormal(tess.get(), 0, 0, 1);
+  gluTessBeginPolygon(tess.get(), &state);
+  for (const auto& contour : contours) {
+    if (contour.size() < 3) continue;
+    gluTessBeginContour(tess.get());
+    for (const auto& p : contour)
+      gluTessVertex(tess.get(), const_cast<GLdouble*>(p.data()), const_cast<GLdouble*>(p.data()));
+    gluTessEndContour(tess.get());
+  }
+  gluTessEndPolygon(tess.get());
+  if (state.failed) out.clear();
+  out.resize(out.size() - out.size() % 6);
+  // Whatever order the tessellator chose, the front face winds
+  // counter-clockwise seen from +z.
+  for (std::size_t i = 0; i + 6 <= out.size(); i += 6) {
+    const float ax = out[i], ay = out[i + 1];
+    const float cross = (out[i + 2] - ax) * (out[i + 5] - ay) - (out[i + 3] - ay) * (out[i + 4] - ax);
+    if (cross < 0) {
+      std::swap(out[i + 2], out[i + 4]);
+      std::swap(out[i + 3], out[i + 5]);
+    }
+  }
+}
+
+Shape MakeShape(Face& face, FT_UInt glyph, double tolerance) {
+  Shape shape;
+  FT_Face f = face.face;
+  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM) != 0) return shape;
+  const double em = f->units_per_EM;
+  const double scale = 1.0 / em;
+  double advance = static_cast<double>(f->glyph->metrics.horiAdvance);
+  if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    shape.metrics.gmfCellIncX = static_cast<float>(advance * scale);
+    return shape;
+  }
+  FT_Outline* outline = &f->glyph->outline;
+  if (face.embolden && outline->n_points > 0) {
+    // The face has no bold of its own: thicken it the way FreeType does.
+    const FT_Pos strength = static_cast<FT_Pos>(em / 24);
+    FT_Outline_EmboldenXY(outline, strength, strength);
+    advance += static_cast<double>(strength);
+  }
+
+  Flattener flat{tolerance * em, {}};
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = &Flattener::MoveTo;
+  funcs.line_to = &Flattener::LineTo;
+  funcs.conic_to = &Flattener::ConicTo;
+  funcs.cubic_to = &Flattener::CubicTo;
+  FT_Outline_Decompose(outline, &funcs, &flat);
+
+  // Closed loops without the repeated start point; the tessellator wants
+  // three coordinates per vertex.
+  std::vector<std::vector<std::array<double, 3>>> loops;
+  for (auto& c : flat.contours) {
+    if (c.size() > 1 && c.front() == c.back()) c.pop_back();
+    if (c.size() < 2) continue;
+    auto& loop = loops.emplace_back();
+    loop.reserve(c.size());
+    for (const auto& p : c) loop.push_back({p[0], p[1], 0.0});
+  }
+
+  const bool evenOdd = (outline->flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
+  Fill(loops, evenOdd, scale, shape.front);
+
+  // TrueType outlines run clockwise around filled areas (fill on the
+  // right), PostScript ones counter-clockwise; outward is away from the fill.
+  const bool fillOnRight = FT_Outline_Get_Orientation(outline) == FT_ORIENTATION_TRUETYPE;
+  for (const auto& loop : loops) {
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const auto& a = loop[i];
+      const auto& b = loop[(i + 1) % loop.size()];
+      const double dx = b[0] - a[0], dy = b[1] - a[1];
+      const double len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      const double nx = fillOnRight ? -dy / len : dy / len;
+      const double ny = fillOnRight ? dx / len : -dx / len;
+      shape.edges.push_back({static_cast<float>(a[0] * scale), static_cast<float>(a[1] * scale),
+                             static_cast<float>(b[0] * scale), static_cast<float>(b[1] * scale),
+                             static_cast<float>(nx), static_cast<float>(ny)});
+    }
+  }
+
+  FT_BBox box{};
+  if (outline->n_points > 0) FT_Outline_Get_BBox(outline, &box);
+  shape.metrics.gmfBlackBoxX = static_cast<float>((box.xMax - box.xMin) * scale);
+  shape.metrics.gmfBlackBoxY = static_cast<float>((box.yMax - box.yMin) * scale);
+  shape.metrics.gmfptGlyphOriginX = static_cast<float>(box.xMin * scale);
+  shape.metrics.gmfptGlyphOriginY = static_cast<float>(box.yMax * scale);
+  shape.metrics.gmfCellIncX = static_cast<float>(advance * scale);
+  shape.metrics.gmfCellIncY = 0;
+  return shape;
+}
+
+void Put(std::vector<float>& v, float nx, float ny, float nz, float x, float y, float z) {
+  v.insert(v.end(), {nx, ny, nz, x, y, z});
+}
+
+// The solid: front face at z = 0, back face at z = -extrusion, and a band
+// of two triangles for every contour edge between them.
+std::vector<float> MakeSolid(const Shape& shape, float extrusion) {
+  std::vector<float> v;
+  const std::size_t corners = shape.front.size() / 2;
+  v.reserve((extrusion > 0 ? 2 * corners + 6 * shape.edges.size() : corners) * 6);
+  for (std::size_t i = 0; i < shape.front.size(); i += 2)
+    Put(v, 0, 0, 1, shape.front[i], shape.front[i + 1], 0);
+  if (extrusion <= 0) return v;
+  const float z = -extrusion;
+  for (std::size_t i = 0; i < shape.front.size(); i += 6) {
+    // Seen from -z the back face must wind counter-clockwise too.
+    Put(v, 0, 0, -1, shape.front[i], shape.front[i + 1], z);
+    Put(v, 0, 0, -1, shape.front[i + 4], shape.front[i + 5], z);
+    Put(v, 0, 0, -1, shape.front[i + 2], shape.front[i + 3], z);
+  }
+  for (const auto& e : shape.edges) {
+    // Corners A (a, 0), B (b, 0), C (b, -e), D (a, -e): A B C and A C D wind
+    // counter-clockwise seen from outside when the outward normal is
+    // (-dy, dx); the other way round otherwise.
+    const bool leftOut = e.nx * -(e.y1 - e.y0) + e.ny * (e.x1 - e.x0) > 0;
+    if (leftOut) {
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, 0);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, z);
+    } else {
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, 0);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, z);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
+    }
+  }
+  return v;
+}
+
+// Deviation 0 asks for one design unit of the face, as the platform does.
+double ToleranceEm(const Face& face, float deviation) {
+  return deviation > 0 ? static_cast<double>(deviation) : 1.0 / face.face->units_per_EM;
+}
+
+Shape& ShapeFor(Face& face, std::uint8_t code, double tolerance) {
+  const FT_UInt glyph = FT_Get_Char_Index(face.face, Cp1252ToUnicode(code));
+  const auto key = std::make_pair(glyph, tolerance);
+  auto it = face.shapes.find(key);
+  if (it == face.shapes.end()) it = face.shapes.emplace(key, MakeShape(face, glyph, tolerance)).first;
+  return it->second;
+}
+
+const std::vector<float>& SolidFor(Shape& shape, float extrusion) {
+  auto it = shape.solids.find(extrusion);
+  if (it == shape.solids.end()) it = shape.solids.emplace(extrusion, MakeSolid(shape, extrusion)).first;
+  return it->second;
+}
+
+bool ValidSize(float value) { return std::isfinite(value) && value >= 0; }
+
+}  // namespace
+
+char32_t Cp1252ToUnicode(std::uint8_t byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
+  return byte;
+}
+
+FontFile FindFontFile(const host::FontRequest& font) {
+  FaceFor(font);  // raises when nothing can serve it
+  return MatchFor(font).file;
+}
+
+GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code, float deviation,
+                       float extrusion) {
+  Face& face = FaceFor(font);
+  Shape& shape = ShapeFor(face, code, ToleranceEm(face, ValidSize(deviation) ? deviation : 0));
+  return GlyphMesh{shape.metrics, SolidFor(shape, ValidSize(extrusion) ? extrusion : 0)};
+}
+
+int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first, std::uint32_t count,
+                     std::uint32_t listBase, float deviation, float extrusion, int format,
+                     host::GLYPHMETRICSFLOAT* metrics) {
+  if (static_cast<std::uint64_t>(first) + count > 256) return 0;
+  if (!ValidSize(deviation) || !ValidSize(extrusion)) return 0;
+  if (format != host::WGL_FONT_POLYGONS && format != host::WGL_FONT_LINES) return 0;
+  if (count == 0) return 1;
+  Face& face = FaceFor(font);
+  const double tolerance = ToleranceEm(face, deviation);
+
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Shape& shape = ShapeFor(face, static_cast<std::uint8_t>(first + i), tolerance);
+    glNewList(listBase + i, GL_COMPILE);
+    if (format == host::WGL_FONT_POLYGONS) {
+      const std::vector<float>& solid = SolidFor(shape, extrusion);
+      if (!solid.empty()) {
+        // The arrays are read while the list is compiled; the list keeps
+        // its own copy.
+        glInterleavedArrays(GL_N3F_V3F, 0, solid.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(solid.size() / 6));
+      }
+    } else if (!shape.edges.empty()) {
+      glBegin(GL_LINES);
+      for (const auto& e : shape.edges) {
+        glVertex3f(e.x0, e.y0, 0);
+        glVertex3f(e.x1, e.y1, 0);
+      }
+      glEnd();
+    }
+    glTranslatef(shape.metrics.gmfCellIncX, shape.metrics.gmfCellIncY, 0);
+    glEndList();
+    if (metrics != nullptr) metrics[i] = shape.metrics;
+  }
+  glPopClientAttrib();
+  return 1;
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,78 @@
+// Text to bytes of the ANSI code page, Windows-1252.
+#include <array>
+#include <cstdint>
+
+#include "render/mFont.h"
+
+namespace mFont {
+namespace {
+
+// Unicode of the bytes 0x80-0x9F; the other bytes stand for themselves.
+// The five bytes the code page leaves undefined carry the C1 control of the
+// same value, as the platform's conversion does.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The platform's default character for what the code page cannot hold.
+constexpr char kNoByte = '?';
+
+char ToByte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (std::size_t i = 0; i < kHigh.size(); ++i)
+    if (kHigh[i] == c) return static_cast<char>(0x80 + i);
+  return kNoByte;
+}
+
+}  // namespace
+
+std::string ToAnsi(const std::string& text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    int extra = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+      c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, c = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, c = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, c = lead & 0x07, least = 0x10000;
+    } else {
+      // A stray continuation byte or a byte UTF-8 never uses.
+      bytes.push_back(kNoByte);
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool ok = true;
+    for (int k = 0; k < extra; ++k, ++j) {
+      if (j >= n || (static_cast<std::uint8_t>(text[j]) & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      c = (c << 6) | (static_cast<std::uint8_t>(text[j]) & 0x3F);
+    }
+    // A broken sequence is one unknown character; decoding resumes at the
+    // byte that broke it. Overlong forms, surrogates and values past
+    // U+10FFFF are not characters either.
+    if (!ok || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      bytes.push_back(kNoByte);
+      i = j;
+      continue;
+    }
+    bytes.push_back(ToByte(c));
+    i = j;
+  }
+  return bytes;
+}
+
+}  // namespace mFont
