@@ -1,0 +1,203 @@
+#include "host/files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "base/values.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kTextBlock = 256 * 1024;
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `name` ignoring case; the first in
+// byte order when several do, so the choice never depends on the order the
+// file system lists them in. Empty when none.
+std::string MatchInFolder(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+  std::string best;
+  if (ec) return best;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+  }
+  return best;
+}
+
+// Opens a regular file for reading, or raises File not found naming the
+// path as the caller asked for it.
+std::FILE* OpenForReading(const std::string& asked, std::uint64_t* size) {
+  std::string resolved = ResolvePath(asked);
+  std::FILE* f = std::fopen(resolved.c_str(), "rb");
+  if (f == nullptr) base::Raise(base::ErrorKind::FileNotFound, {}, asked);
+  struct stat st;
+  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    base::Raise(base::ErrorKind::FileNotFound, "not a file", asked);
+  }
+  if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
+  return f;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+  std::string normal = path;
+  std::replace(normal.begin(), normal.end(), '\\', '/');
+  if (normal.empty() || Exists(normal)) return normal;
+
+  // Walk the components, keeping the exact name where it exists and taking
+  // a case-insensitive match where it does not. Once a component matches
+  // nothing, the rest are kept as written.
+  std::string out;
+  std::size_t start = 0;
+  if (normal[0] == '/') {
+    out = "/";
+    start = 1;
+  }
+  bool lost = false;
+  while (start <= normal.size()) {
+    std::size_t slash = normal.find('/', start);
+    if (slash == std::string::npos) slash = normal.size();
+    std::string part = normal.substr(start, slash - start);
+    std::string folder = out;
+    if (!part.empty() && part != "." && part != ".." && !lost) {
+      std::string candidate = folder + part;
+      if (!Exists(candidate)) {
+        std::string match = MatchInFolder(folder, part);
+        if (match.empty())
+          lost = true;
+        else
+          part = match;
+      }
+    }
+    out += part;
+    if (slash < normal.size()) out += '/';
+    start = slash + 1;
+  }
+  return out;
+}
+
+// ---- TextInput --------------------------------------------------------------
+
+TextInput::TextInput(const std::string& path) : path_(path) {
+  file_ = OpenForReading(path, nullptr);
+  buffer_.resize(kTextBlock);
+}
+
+TextInput::~TextInput() { Close(); }
+
+void TextInput::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  atEnd_ = true;
+  pos_ = end_ = 0;
+}
+
+bool TextInput::Fill() {
+  if (atEnd_ || file_ == nullptr) return false;
+  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  pos_ = 0;
+  if (end_ == 0) {
+    bool failed = std::ferror(file_) != 0;
+    atEnd_ = true;
+    if (failed) base::Raise(base::ErrorKind::FileNotFound, "the file cannot be read", path_);
+    return false;
+  }
+  return true;
+}
+
+bool TextInput::ReadLine(std::string& line) {
+  line.clear();
+  bool any = false;  // something (text or a terminator) belongs to this line
+  for (;;) {
+    if (pos_ == end_ && !Fill()) {
+      skipLf_ = false;
+      if (!any) return false;
+      ++lineNumber_;
+      return true;
+    }
+    if (skipLf_) {
+      skipLf_ = false;
+      if (buffer_[pos_] == '\n') {
+        ++pos_;
+        continue;
+      }
+    }
+    const char* begin = buffer_.data() + pos_;
+    const char* stop = buffer_.data() + end_;
+    const char* p = begin;
+    while (p != stop && *p != '\n' && *p != '\r') ++p;
+    line.append(begin, p);
+    any = true;
+    if (p == stop) {
+      pos_ = end_;
+      continue;
+    }
+    pos_ = static_cast<std::size_t>(p - buffer_.data()) + 1;
+    // A CR may be the first half of CR LF, whose LF can sit in the next block.
+    if (*p == '\r') skipLf_ = true;
+    ++lineNumber_;
+    return true;
+  }
+}
+
+// ---- ByteInput --------------------------------------------------------------
+
+ByteInput::ByteInput(const std::string& path) : path_(path) {
+  file_ = OpenForReading(path, &size_);
+}
+
+ByteInput::~ByteInput() { Close(); }
+
+void ByteInput::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+std::size_t ByteInput::Read(void* dest, std::size_t count) {
+  if (file_ == nullptr || count == 0) return 0;
+  std::size_t got = std::fread(dest, 1, count, file_);
+  if (got < count && std::ferror(file_))
+    base::Raise(base::ErrorKind::FileNotFound, "the file cannot be read", path_);
+  return got;
+}
+
+std::vector<std::uint8_t> ReadAllBytes(const std::string& path, std::size_t maxBytes) {
+  ByteInput in(path);
+  if (in.Size() > maxBytes)
+    base::Raise(base::ErrorKind::OutOfMemory,
+                "the file holds " + std::to_string(in.Size()) + " bytes, more than " +
+                    std::to_string(maxBytes),
+                path);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.Size()));
+  bytes.resize(in.Read(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+}  // namespace host

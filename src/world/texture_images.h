@@ -1,0 +1,25 @@
+// The pieces of texture creation below CreateTextures: which kind of file a
+// path names, and CreateTextures itself on any two image paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/values.h"
+
+namespace OGLUtils {
+
+enum class ImageKind { Bmp, Mot, Neither };
+
+// Told apart by the last three characters of the path, in any case; no dot
+// is looked for.
+ImageKind ImageKindOf(const std::string& path);
+
+// A MOT picture may not hold more pixels than this: 16384 x 16384.
+inline constexpr std::uint64_t kMaxMotPixels = 16384ull * 16384ull;
+
+// CreateTextures with the world's image at `worldImage` (slots 0-2) and
+// the title's at `titleImage` (slots 3-5).
+base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string& titleImage);
+
+}  // namespace OGLUtils

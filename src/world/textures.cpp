@@ -1,0 +1,199 @@
+#include "world/textures.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "app/frmMain.h"
+#include "host/files.h"
+#include "world/texture_images.h"
+
+namespace OGLUtils {
+
+std::array<std::uint32_t, 6> TextureNames{};
+
+namespace {
+
+// The status the program ends with when asked to load an image without a
+// path: silently, but not as a success.
+constexpr int kEmptyPathStatus = 1;
+
+// The never-shown main-window instance whose picture box decodes BMP files.
+// Made at the first BMP load and kept for the life of the program; it is
+// deliberately never destroyed, so nothing reaches the host after it has
+// gone at exit.
+frmMain& PictureForm() {
+  static frmMain* form = new frmMain();
+  return *form;
+}
+
+void LoadMot(const std::string& path, PixelArray& pixels, std::int32_t& height,
+             std::int32_t& width) {
+  host::ByteInput file(path);
+  std::uint8_t header[8];
+  if (file.Read(header, sizeof header) != sizeof header)
+    base::Raise(base::ErrorKind::InputPastEndOfFile,
+                "the file ends inside its 8-byte header", path);
+  auto le32 = [](const std::uint8_t* p) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
+                                     static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[2]) << 16 |
+                                     static_cast<std::uint32_t>(p[3]) << 24);
+  };
+  std::int32_t w = le32(header), h = le32(header + 4);
+  std::string size = std::to_string(w) + " x " + std::to_string(h);
+  if (w < 1 || h < 1)
+    base::Raise(base::ErrorKind::SubscriptOutOfRange,
+                "the picture size " + size + " is not at least 1 x 1", path);
+  std::uint64_t count = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+  if (count > kMaxMotPixels)
+    base::Raise(base::ErrorKind::OutOfMemory,
+                "the picture size " + size + " is larger than 16384 x 16384 pixels", path);
+  // Checked against the file's length before anything is allocated, so a
+  // short file with a large header costs nothing.
+  std::uint64_t bytes = 3 * count;
+  if (file.Size() < 8 + bytes)
+    base::Raise(base::ErrorKind::InputPastEndOfFile,
+                "a " + size + " picture needs " + std::to_string(bytes) +
+                    " pixel bytes, the file holds " +
+                    std::to_string(file.Size() < 8 ? 0 : file.Size() - 8),
+                path);
+  width = w;
+  height = h;
+  pixels.assign(static_cast<std::size_t>(bytes), 0);
+  if (file.Read(pixels.data(), pixels.size()) != pixels.size())
+    base::Raise(base::ErrorKind::InputPastEndOfFile, "the file ends inside its pixels", path);
+  file.Close();
+}
+
+// The three slots of one image, starting at `base`. The rows handed to GL
+// are as long as the unpack alignment of 4 says; when 3 x width is not a
+// multiple of 4 GL would read past the end of the array, so the upload then
+// comes from a copy with room for that overhang (the picture still shears,
+// as it would anywhere, but nothing outside the array is read).
+void MakeSlots(int base, const PixelArray& pixels, std::int32_t height, std::int32_t width) {
+  const std::uint8_t* data = pixels.data();
+  PixelArray padded;
+  std::size_t tight = 3 * static_cast<std::size_t>(width);
+  std::size_t stride = (tight + 3) & ~static_cast<std::size_t>(3);
+  if (stride != tight && height > 1) {
+    padded.assign(stride * static_cast<std::size_t>(height), 0);
+    std::memcpy(padded.data(), pixels.data(), pixels.size());
+    data = padded.data();
+  }
+
+  glBindTexture(GL_TEXTURE_2D, TextureNames[base]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+
+  glBindTexture(GL_TEXTURE_2D, TextureNames[base + 1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+
+  glBindTexture(GL_TEXTURE_2D, TextureNames[base + 2]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
+}
+
+// Loads one image for upload. False when the path names neither kind of
+// file: the loader then fills nothing, and an upload would read an empty
+// array. A picture larger than the driver's largest texture is an error
+// naming the file.
+bool LoadForUpload(const std::string& path, PixelArray& pixels, std::int32_t& height,
+                   std::int32_t& width) {
+  if (!base::IsTrue(LoadTextureImage(path, pixels, height, width))) return false;
+  if (ImageKindOf(path) == ImageKind::Neither) return false;
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (largest > 0 && (width > largest || height > largest))
+    base::Raise(base::ErrorKind::InvalidPicture,
+                "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels, larger than the largest texture this graphics driver takes (" +
+                    std::to_string(largest) + " x " + std::to_string(largest) + ")",
+                path);
+  return true;
+}
+
+}  // namespace
+
+ImageKind ImageKindOf(const std::string& path) {
+  if (path.size() < 3) return ImageKind::Neither;
+  std::string last = path.substr(path.size() - 3);
+  for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (last == "BMP") return ImageKind::Bmp;
+  if (last == "MOT") return ImageKind::Mot;
+  return ImageKind::Neither;
+}
+
+base::Bool16 LoadTextureImage(const std::string& path, PixelArray& pixels,
+                              std::int32_t& height, std::int32_t& width) {
+  if (path.empty()) host::Current().End(kEmptyPathStatus);
+  switch (ImageKindOf(path)) {
+    case ImageKind::Bmp: {
+      host::FormId box = PictureForm().Picture1();
+      host::Current().LoadPicture(box, path);
+      PictureToPixels(box, pixels, height, width);
+      break;
+    }
+    case ImageKind::Mot:
+      LoadMot(path, pixels, height, width);
+      break;
+    case ImageKind::Neither:
+      break;
+  }
+  return base::True;
+}
+
+void PictureToPixels(host::FormId pictureBox, PixelArray& pixels, std::int32_t& height,
+                     std::int32_t& width) {
+  host::Host& h = host::Current();
+  // The host's picture box always measures in pixels.
+  height = base::CLng(h.PictureScaleHeight(pictureBox));
+  width = base::CLng(h.PictureScaleWidth(pictureBox));
+  if (height < 0 || width < 0)
+    base::Raise(base::ErrorKind::InvalidPicture,
+                "the picture measures " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels");
+  const std::size_t w = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
+  pixels.assign(3 * w * rows, 0);
+  std::uint8_t* out = pixels.data();
+  for (std::size_t x = 0; x < w; ++x) {
+    for (std::size_t y = 0; y < rows; ++y) {
+      std::uint32_t colour =
+          h.PicturePoint(pictureBox, static_cast<float>(x), static_cast<float>(y));
+      std::uint8_t* p = out + 3 * (x + w * (rows - y - 1));
+      p[0] = static_cast<std::uint8_t>(colour);
+      p[1] = static_cast<std::uint8_t>(colour >> 8);
+      p[2] = static_cast<std::uint8_t>(colour >> 16);
+    }
+  }
+}
+
+base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string& titleImage) {
+  base::Bool16 result = base::False;
+  PixelArray pixels;
+  std::int32_t height = 0, width = 0;
+  glGenTextures(6, TextureNames.data());
+  if (LoadForUpload(worldImage, pixels, height, width)) {
+    result = base::True;
+    MakeSlots(0, pixels, height, width);
+  }
+  if (LoadForUpload(titleImage, pixels, height, width)) {
+    MakeSlots(3, pixels, height, width);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+  }
+  PixelArray().swap(pixels);
+  return result;
+}
+
+base::Bool16 CreateTextures() { return CreateTexturesFrom("Data\\ODD.BMP", "Data\\LIGHTS.BMP"); }
+
+}  // namespace OGLUtils

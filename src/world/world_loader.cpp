@@ -1,0 +1,174 @@
+#include <cmath>
+#include <string_view>
+
+#include "base/values.h"
+#include "host/files.h"
+#include "world/world.h"
+#include "world/world_numbers.h"
+
+namespace OGLUtils {
+
+std::vector<WorldTriangle> WorldTriangles;
+std::int16_t TriangleCount = 0;
+
+namespace {
+
+constexpr const char* kWorldPath = "data/world.txt";
+// A token list is indexed by a 16-bit signed integer.
+constexpr long kMaxTokens = 32768;
+
+bool IsCommentOrBlank(const std::string& line) {
+  if (!line.empty() && line[0] == '/') return true;
+  return line.find_first_not_of(' ') == std::string::npos;
+}
+
+// What a reader was waiting for when the file ended: the header, vertex
+// line `index` (from 0) of `total`, or any data line.
+struct Wanted {
+  int index = -1;
+  int total = 0;
+  bool header = false;
+
+  std::string Describe() const {
+    if (header) return "the NUMPOLLIES header";
+    if (index < 0) return "a data line";
+    int triangles = total / 3;
+    return "vertex line " + std::to_string(index + 1) + " of the " + std::to_string(total) +
+           " that " + std::to_string(triangles) +
+           (triangles == 1 ? " triangle needs" : " triangles need");
+  }
+};
+
+// ReadDataLine that reports the end of the file in the caller's terms. The
+// description is only built when it is needed.
+void ReadDataLineFor(host::TextInput& file, std::string& line, const Wanted& wanted) {
+  for (;;) {
+    if (!file.ReadLine(line))
+      base::Raise(base::ErrorKind::InputPastEndOfFile,
+                  "the file ends before " + wanted.Describe(), file.Path(),
+                  file.LineNumber());
+    if (!IsCommentOrBlank(line)) return;
+  }
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+// The triangle count from the header's second piece.
+std::int16_t ReadCount(const std::string& piece, int lineNumber) {
+  double value = 0;
+  if (!world_numbers::WholeNumber(piece, value))
+    base::Raise(base::ErrorKind::TypeMismatch,
+                "the triangle count " + Quoted(piece) + " is not a number", kWorldPath,
+                lineNumber);
+  if (!std::isfinite(value) || base::RoundHalfEven(value) > 32767.0)
+    base::Raise(base::ErrorKind::Overflow,
+                "the triangle count " + piece + " is more than 32767", kWorldPath, lineNumber);
+  double count = base::RoundHalfEven(value);
+  if (count < 0)
+    base::Raise(base::ErrorKind::SubscriptOutOfRange,
+                "the triangle count " + piece + " is below 0", kWorldPath, lineNumber);
+  return static_cast<std::int16_t>(count);
+}
+
+// The five values of a vertex line. The tokens are those SplitTokens(line,
+// " ") gives, found in place rather than copied: the runs of characters
+// other than the space.
+void ReadVertex(const std::string& line, int lineNumber, WorldVertex& vertex) {
+  std::string_view tokens[5];
+  long found = 0;
+  std::size_t i = 0, n = line.size();
+  while (i < n) {
+    while (i < n && line[i] == ' ') ++i;
+    if (i == n) break;
+    std::size_t start = i;
+    while (i < n && line[i] != ' ') ++i;
+    if (found < 5) tokens[found] = std::string_view(line).substr(start, i - start);
+    if (++found > kMaxTokens)
+      base::Raise(base::ErrorKind::Overflow,
+                  "a vertex line holds more than 32768 numbers", kWorldPath, lineNumber);
+  }
+  if (found < 5)
+    base::Raise(base::ErrorKind::SubscriptOutOfRange,
+                "a vertex line needs 5 numbers, found " + std::to_string(found), kWorldPath,
+                lineNumber);
+  float* fields[5] = {&vertex.x, &vertex.y, &vertex.z, &vertex.u, &vertex.v};
+  for (int k = 0; k < 5; ++k) {
+    double value = world_numbers::LeadingNumber(tokens[k]);
+    float narrow = static_cast<float>(value);
+    if (!std::isfinite(value) || std::isinf(narrow))
+      base::Raise(base::ErrorKind::Overflow,
+                  "the number " + std::string(tokens[k]) + " is too large", kWorldPath,
+                  lineNumber);
+    *fields[k] = narrow;
+  }
+}
+
+}  // namespace
+
+void ReadDataLine(host::TextInput& file, std::string& line) {
+  ReadDataLineFor(file, line, Wanted{});
+}
+
+std::vector<std::string> SplitTokens(const std::string& text, char delimiter) {
+  auto trim = [](std::string_view s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return std::string_view();
+    std::size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+  };
+  std::vector<std::string> list;
+  std::string_view rest = trim(text);
+  for (std::size_t p; (p = rest.find(delimiter)) != std::string_view::npos;) {
+    if (static_cast<long>(list.size()) >= kMaxTokens) base::Raise(base::ErrorKind::Overflow);
+    list.emplace_back(rest.substr(0, p));
+    rest = trim(rest.substr(p + 1));
+  }
+  if (!rest.empty()) {
+    if (static_cast<long>(list.size()) >= kMaxTokens) base::Raise(base::ErrorKind::Overflow);
+    list.emplace_back(rest);
+  }
+  return list;
+}
+
+void LoadWorld() {
+  host::TextInput file(kWorldPath);
+  std::string line;
+  ReadDataLineFor(file, line, Wanted{-1, 0, true});
+  int headerLine = file.LineNumber();
+
+  // The header is cut at every single space, with nothing trimmed: only a
+  // first piece of exactly "NUMPOLLIES" announces a count.
+  std::int16_t count = 0;
+  std::size_t space = line.find(' ');
+  if (line.compare(0, space, "NUMPOLLIES") == 0) {
+    if (space == std::string::npos)
+      base::Raise(base::ErrorKind::SubscriptOutOfRange,
+                  "the NUMPOLLIES header has no triangle count", kWorldPath, headerLine);
+    std::size_t next = line.find(' ', space + 1);
+    std::size_t length = next == std::string::npos ? std::string::npos : next - space - 1;
+    count = ReadCount(line.substr(space + 1, length), headerLine);
+  }
+
+  WorldTriangles.assign(static_cast<std::size_t>(count), WorldTriangle{});
+  TriangleCount = count;
+  const int vertexLines = 3 * count;
+  for (int t = 0; t < count; ++t) {
+    for (int c = 0; c < 3; ++c) {
+      int index = 3 * t + c;
+      ReadDataLineFor(file, line, Wanted{index, vertexLines, false});
+      ReadVertex(line, file.LineNumber(), WorldTriangles[t].Corners[c]);
+    }
+  }
+  file.Close();
+}
+
+}  // namespace OGLUtils

@@ -1,0 +1,20 @@
+// How the world file's numbers read: the decimal point is always ".",
+// whatever the locale, and nothing here depends on the C library's locale.
+#pragma once
+
+#include <string_view>
+
+namespace OGLUtils::world_numbers {
+
+// The value of a vertex token: its longest leading number (optional sign,
+// digits with an optional point and fraction, an optional exponent of E or
+// e and a whole number with an optional sign), tabs anywhere ignored; 0 for
+// a token that does not begin with a number. Formed in double precision; a
+// value beyond double's range is infinite, one too small for it is 0.
+double LeadingNumber(std::string_view token);
+
+// True when the whole of `text` reads as such a number (at least one digit,
+// nothing else around it), with its value in `value`.
+bool WholeNumber(std::string_view text, double& value);
+
+}  // namespace OGLUtils::world_numbers
