@@ -158,6 +158,7 @@ int FakeHost::ChoosePixelFormat(host::HDC dc, const host::PixelFormatDescriptor&
   Log("ChoosePixelFormat(" + std::to_string(dc) + "|flags=" + Hex(static_cast<int>(pfd.dwFlags)) +
       "|color=" + std::to_string(pfd.cColorBits) + "|depth=" + std::to_string(pfd.cDepthBits) +
       ")");
+  lastPixelFormatRequest = pfd;
   return choosePixelFormatResult;
 }
 

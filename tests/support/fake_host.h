@@ -49,6 +49,8 @@ class FakeHost : public host::Host {
   int defaultYesNo = host::IDNO;
   // Results of the pixel-format and context calls.
   int choosePixelFormatResult = 1;
+  // The descriptor of the last ChoosePixelFormat call.
+  host::PixelFormatDescriptor lastPixelFormatRequest;
   int setPixelFormatResult = 1;
   bool createContextFails = false;
   int makeCurrentResult = 1;
