@@ -1,0 +1,27 @@
+// The measurements: each figure's value beside its floor, medians of
+// repeated trials taken in turn so that drift of the machine hits both.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report.h"
+
+namespace bench {
+
+struct Folders {
+  std::string shipped;  // holds data/ with the shipped world and images
+  std::string large;    // the same images with the 32767-triangle world
+};
+
+// Trials of each function in turn, `reps` calls per trial; the median
+// seconds per call of each.
+std::vector<double> Interleaved(int trials, int reps,
+                                const std::vector<std::function<void()>>& runs);
+
+// Everything, in the order of the table. A figure that could not be
+// measured is left out and its reason goes to stderr.
+std::vector<Figure> MeasureAll(const Folders& folders, int trials);
+
+}  // namespace bench

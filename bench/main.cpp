@@ -1,0 +1,101 @@
+// quorvale-bench: every performance figure of the walk-through beside its
+// floor, measured in one run on this machine's display and GL.
+//
+//   quorvale-bench --data <folder with world.txt, ODD.BMP, LIGHTS.BMP>
+//                  [--trials N] [--table <markdown file>]
+//
+// Prints one JSON line per figure. Exits non-zero only when a figure could
+// not be measured; a missed goal is a result, not a failure.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "children.h"
+#include "figures.h"
+#include "world_gen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: quorvale-bench --data DIR [--trials N] [--table FILE]\n");
+  return 2;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A private folder pair: "shipped" sees the data folder as it is, "large"
+// has the generated world beside links to the same images.
+bench::Folders MakeFolders(const fs::path& data, const fs::path& root) {
+  bench::Folders f{(root / "shipped").string(), (root / "large").string()};
+  fs::create_directories(f.shipped);
+  fs::create_directory_symlink(data, root / "shipped" / "data");
+  fs::create_directories(root / "large" / "data");
+  for (const auto& entry : fs::directory_iterator(data))
+    if (Lower(entry.path().filename().string()) != "world.txt")
+      fs::create_symlink(entry.path(), root / "large" / "data" / entry.path().filename());
+  bench::WriteLargeWorld((root / "large" / "data" / "world.txt").string());
+  return f;
+}
+
+void WriteTable(const std::string& path, const std::vector<bench::Figure>& figures) {
+  std::ofstream out(path);
+  out << "| figure | value | floor | ratio | goal |\n| --- | ---: | ---: | ---: | ---: |\n";
+  for (const auto& f : figures) {
+    char line[256];
+    std::snprintf(line, sizeof line, "| `%s` | %.3g %s | %.3g %s | %.2f | %s |\n",
+                  f.name.c_str(), f.value, f.unit.c_str(), f.floor, f.unit.c_str(), f.Ratio(),
+                  f.goal ? (std::string("≤ ") + std::to_string(*f.goal).substr(0, 4)).c_str()
+                         : "—");
+    out << line;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--child") return bench::RunChild(argv[2], argv[3]);
+
+  std::string data, table;
+  int trials = 9;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--data" && i + 1 < argc) data = argv[++i];
+    else if (a == "--trials" && i + 1 < argc) trials = std::atoi(argv[++i]);
+    else if (a == "--table" && i + 1 < argc) table = argv[++i];
+    else return Usage();
+  }
+  if (data.empty() || trials < 1) return Usage();
+  std::error_code ec;
+  const fs::path dataDir = fs::absolute(data, ec);
+  if (ec || !fs::is_directory(dataDir)) {
+    std::fprintf(stderr, "quorvale-bench: no data folder %s\n", data.c_str());
+    return 1;
+  }
+
+  std::string pattern = (fs::temp_directory_path() / "quorvale-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::fprintf(stderr, "quorvale-bench: no temporary folder\n");
+    return 1;
+  }
+  const fs::path root = pattern;
+  std::vector<bench::Figure> figures;
+  try {
+    figures = bench::MeasureAll(MakeFolders(dataDir, root), trials);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quorvale-bench: %s\n", e.what());
+  }
+  fs::remove_all(root, ec);
+
+  for (const auto& f : figures) std::printf("%s\n", bench::JsonLine(f).c_str());
+  std::fflush(stdout);
+  if (!table.empty()) WriteTable(table, figures);
+  return figures.size() == 7 ? 0 : 1;
+}

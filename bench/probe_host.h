@@ -1,0 +1,102 @@
+// A host that passes every call on to the real one, answers the start-up
+// question at once, and lets the benchmark watch buffer swaps and act after
+// each event pump, so the game's own start-up and loop can be timed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "host/host.h"
+
+namespace bench {
+
+class ProbeHost : public host::Host {
+ public:
+  explicit ProbeHost(host::Host& inner) : inner_(inner) {}
+
+  // Called after each swap has returned, with the count of swaps so far.
+  std::function<void(int)> onSwap;
+  // Called after each event pump, with the events of the newest form.
+  std::function<void(host::FormEvents*)> afterDoEvents;
+
+  // Yes/No questions answer No; any other box answers OK and its text goes
+  // to stderr (an unattended run must never wait for a click).
+  int MessageBox(const std::string& text, const std::string& title, int style) override;
+
+  host::FormId CreateForm(host::FormEvents* events) override {
+    events_ = events;
+    return inner_.CreateForm(events);
+  }
+  void Show(host::FormId f) override { inner_.Show(f); }
+  void SetForegroundWindow(host::FormId f) override { inner_.SetForegroundWindow(f); }
+  void SetFocus(host::FormId f) override { inner_.SetFocus(f); }
+  void SetWindowStateMaximized(host::FormId f) override { inner_.SetWindowStateMaximized(f); }
+  void Close(host::FormId f) override { inner_.Close(f); }
+  bool IsShown(host::FormId f) override { return inner_.IsShown(f); }
+  void SetCaption(host::FormId f, const std::string& c) override { inner_.SetCaption(f, c); }
+  std::string Caption(host::FormId f) override { return inner_.Caption(f); }
+  float ScaleWidth(host::FormId f) override { return inner_.ScaleWidth(f); }
+  float ScaleHeight(host::FormId f) override { return inner_.ScaleHeight(f); }
+  float Width(host::FormId f) override { return inner_.Width(f); }
+  float Height(host::FormId f) override { return inner_.Height(f); }
+  float ScreenWidth() override { return inner_.ScreenWidth(); }
+  float ScreenHeight() override { return inner_.ScreenHeight(); }
+  float TwipsPerPixelX() override { return inner_.TwipsPerPixelX(); }
+  float TwipsPerPixelY() override { return inner_.TwipsPerPixelY(); }
+  void DoEvents() override {
+    inner_.DoEvents();
+    if (afterDoEvents) afterDoEvents(events_);
+  }
+  void RestoreDesktop() override { inner_.RestoreDesktop(); }
+  [[noreturn]] void End(int status) override { inner_.End(status); }
+  host::HDC GetDC(host::FormId f) override { return inner_.GetDC(f); }
+  int ChoosePixelFormat(host::HDC dc, const host::PixelFormatDescriptor& p) override {
+    return inner_.ChoosePixelFormat(dc, p);
+  }
+  int SetPixelFormat(host::HDC dc, int format, const host::PixelFormatDescriptor& p) override {
+    return inner_.SetPixelFormat(dc, format, p);
+  }
+  host::HGLRC wglCreateContext(host::HDC dc) override { return inner_.wglCreateContext(dc); }
+  int wglMakeCurrent(host::HDC dc, host::HGLRC rc) override { return inner_.wglMakeCurrent(dc, rc); }
+  int wglDeleteContext(host::HGLRC rc) override { return inner_.wglDeleteContext(rc); }
+  int SwapBuffers(host::HDC dc) override {
+    const int r = inner_.SwapBuffers(dc);
+    ++swaps_;
+    if (onSwap) onSwap(swaps_);
+    return r;
+  }
+  host::HDC CreateICA(const std::string& a, const std::string& b, const std::string& c) override {
+    return inner_.CreateICA(a, b, c);
+  }
+  int GetDeviceCaps(host::HDC dc, int index) override { return inner_.GetDeviceCaps(dc, index); }
+  int DeleteDC(host::HDC dc) override { return inner_.DeleteDC(dc); }
+  int EnumDisplaySettingsA(std::uint32_t n, host::DevMode& m) override {
+    return inner_.EnumDisplaySettingsA(n, m);
+  }
+  int ChangeDisplaySettingsA(const host::DevMode& m, std::uint32_t flags) override {
+    return inner_.ChangeDisplaySettingsA(m, flags);
+  }
+  int ShowCursor(bool show) override { return inner_.ShowCursor(show); }
+  host::HFONT CreateFontA(const host::FontRequest& r) override { return inner_.CreateFontA(r); }
+  host::HFONT SelectObject(host::HDC dc, host::HFONT f) override { return inner_.SelectObject(dc, f); }
+  int DeleteObject(host::HFONT f) override { return inner_.DeleteObject(f); }
+  int wglUseFontOutlinesA(host::HDC dc, std::uint32_t first, std::uint32_t count,
+                          std::uint32_t listBase, float deviation, float extrusion,
+                          int format, host::GLYPHMETRICSFLOAT* metrics) override {
+    return inner_.wglUseFontOutlinesA(dc, first, count, listBase, deviation, extrusion, format,
+                                      metrics);
+  }
+  void LoadPicture(host::FormId f, const std::string& path) override { inner_.LoadPicture(f, path); }
+  float PictureScaleWidth(host::FormId f) override { return inner_.PictureScaleWidth(f); }
+  float PictureScaleHeight(host::FormId f) override { return inner_.PictureScaleHeight(f); }
+  std::uint32_t PicturePoint(host::FormId f, float x, float y) override {
+    return inner_.PicturePoint(f, x, y);
+  }
+
+ private:
+  host::Host& inner_;
+  host::FormEvents* events_ = nullptr;
+  int swaps_ = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,42 @@
+// The drawing floor: the very triangles one frame sends (the world's and
+// the title's glyph solids) kept in one vertex buffer object and drawn with
+// two glDrawArrays calls, from the same eye, with the same textures and
+// state as the game's frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct VboVertex {
+  float n[3];
+  float t[2];
+  float p[3];
+};
+
+class VboScene {
+ public:
+  // Uploads the current world and the glyph solids of `title` (in text
+  // space: glyph origins laid out along +x by their advances). The game's
+  // context must be current.
+  explicit VboScene(const std::string& title);
+  ~VboScene();
+  VboScene(const VboScene&) = delete;
+  VboScene& operator=(const VboScene&) = delete;
+
+  // One frame into the back buffer, as the game's frame would draw it.
+  void Draw() const;
+
+  std::size_t WorldVertices() const { return worldVertices_; }
+  std::size_t TitleVertices() const { return titleVertices_; }
+
+ private:
+  std::uint32_t buffer_ = 0;
+  std::size_t worldVertices_ = 0, titleVertices_ = 0;
+  double titleWidth_ = 0;
+};
+
+}  // namespace bench

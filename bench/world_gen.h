@@ -1,0 +1,15 @@
+// A large world for the drawing and loading figures: 32767 small
+// triangles spread over what the player sees from the start position.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+inline constexpr int kLargeWorldTriangles = 32767;
+
+// Writes the world file (CR LF lines, about 5 MB) to `path`. The same bytes
+// on every run.
+void WriteLargeWorld(const std::string& path);
+
+}  // namespace bench
