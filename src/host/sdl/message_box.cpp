@@ -1,0 +1,72 @@
+#include "host/sdl/message_box.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "host/host.h"
+
+namespace host::sdl {
+
+BoxLayout LayoutFor(int style) {
+  BoxLayout layout{};
+  switch (style & MB_ICONMASK) {
+    case MB_ICONSTOP: layout.flags = SDL_MESSAGEBOX_ERROR; break;
+    case MB_ICONEXCLAMATION: layout.flags = SDL_MESSAGEBOX_WARNING; break;
+    case MB_ICONINFORMATION:
+    case MB_ICONQUESTION: layout.flags = SDL_MESSAGEBOX_INFORMATION; break;
+    default: layout.flags = 0; break;
+  }
+  if ((style & MB_BUTTONMASK) == MB_YESNO) {
+    layout.buttons = {{IDYES, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT},
+                      {IDNO, "No", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
+    layout.defaultId = IDYES;
+  } else {
+    layout.buttons = {{IDOK, "OK",
+                       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                           SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
+    layout.defaultId = IDOK;
+  }
+  return layout;
+}
+
+std::string BoxText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+int ShowMessageBox(const std::string& text, const std::string& title, int style) {
+  const BoxLayout layout = LayoutFor(style);
+  const std::string body = BoxText(text);
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (const auto& b : layout.buttons) buttons.push_back({b.flags, b.id, b.text});
+  SDL_MessageBoxData data{};
+  // Yes reads before No, as on the original platform.
+  data.flags = layout.flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  data.title = title.c_str();
+  data.message = body.c_str();
+  data.numbuttons = static_cast<int>(buttons.size());
+  data.buttons = buttons.data();
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
+    return layout.defaultId;
+  }
+  // Closing the box by its frame picks no button; that is the Escape answer.
+  if (pressed < 0) {
+    for (const auto& b : layout.buttons)
+      if (b.flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) return b.id;
+  }
+  return pressed;
+}
+
+}  // namespace host::sdl

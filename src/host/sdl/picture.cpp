@@ -1,0 +1,80 @@
+#include "host/sdl/picture.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "base/values.h"
+
+namespace host::sdl {
+namespace {
+
+// Beyond this a header is taken for damage rather than a picture: a few
+// bytes must not make the decoder ask for gigabytes.
+constexpr long long kMaxPixels = 1LL << 26;
+
+std::int32_t Le32(const unsigned char* p) {
+  return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+}
+
+// The size a BMP header claims, or false when the header is too short to
+// say; SDL judges everything else.
+bool ClaimedSize(SDL_RWops* rw, long long& pixels) {
+  unsigned char h[26] = {};
+  const std::size_t got = SDL_RWread(rw, h, 1, sizeof h);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  if (got < sizeof h || h[0] != 'B' || h[1] != 'M') return false;
+  long long w = 0, ht = 0;
+  if (Le32(h + 14) == 12) {  // the old core header: 16-bit sizes
+    w = h[18] | h[19] << 8;
+    ht = h[20] | h[21] << 8;
+  } else {
+    w = Le32(h + 18);
+    ht = Le32(h + 22);
+  }
+  pixels = std::llabs(w) * std::llabs(ht);
+  return true;
+}
+
+}  // namespace
+
+Picture DecodeBmp(const std::string& path, const std::string& shownName) {
+  using base::ErrorKind;
+  std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(SDL_RWFromFile(path.c_str(), "rb"),
+                                                     SDL_RWclose);
+  if (!rw) base::Raise(ErrorKind::FileNotFound, {}, shownName);
+  long long claimed = 0;
+  if (ClaimedSize(rw.get(), claimed) && claimed > kMaxPixels)
+    base::Raise(ErrorKind::InvalidPicture, "the picture claims to be too large", shownName);
+
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(
+      SDL_LoadBMP_RW(rw.get(), 0), SDL_FreeSurface);
+  if (!loaded) base::Raise(ErrorKind::InvalidPicture, SDL_GetError(), shownName);
+  // One conversion to bytes R, G, B, A in memory, top row first, whatever
+  // depth and row order the file had.
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
+      SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+  if (!rgba) base::Raise(ErrorKind::InvalidPicture, SDL_GetError(), shownName);
+
+  Picture pic;
+  pic.width = rgba->w;
+  pic.height = rgba->h;
+  pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
+  if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
+  for (int y = 0; y < pic.height; ++y) {
+    const auto* row = static_cast<const unsigned char*>(rgba->pixels) +
+                      static_cast<std::size_t>(y) * rgba->pitch;
+    for (int x = 0; x < pic.width; ++x) {
+      const unsigned char* p = row + 4 * x;
+      pic.pixels[static_cast<std::size_t>(y) * pic.width + x] =
+          std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+    }
+  }
+  if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+  return pic;
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,353 @@
+// Start-up, forms and the event pump of the SDL host.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "host/sdl/crosshair.h"
+#include "host/sdl/frame_extents.h"
+#include "host/sdl/keymap.h"
+#include "host/sdl/message_box.h"
+
+namespace host::sdl {
+namespace {
+
+// The form's design: a client area of 484 x 448 pixels, and the platform's
+// 15 twips to a pixel.
+constexpr int kDesignWidth = 484;
+constexpr int kDesignHeight = 448;
+constexpr float kTwipsPerPixel = 15.0f;
+
+}  // namespace
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost() {
+  for (auto& [id, c] : contexts_) SDL_GL_DeleteContext(c.gl);
+  contexts_.clear();
+  for (auto& [id, f] : forms_)
+    if (f.window != nullptr) SDL_DestroyWindow(f.window);
+  if (crosshair_ != nullptr) SDL_FreeCursor(crosshair_);
+  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::Start(std::string* why) {
+  // A fullscreen window that gives up the focus (to a message box, say)
+  // stays where it is instead of minimising itself.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why != nullptr) *why = SDL_GetError();
+    return false;
+  }
+  started_ = true;
+  // Keys are read as keys; no input method should sit between them.
+  SDL_StopTextInput();
+  return true;
+}
+
+SDL_Window* SdlHost::NativeWindow(FormId form) const {
+  const Form* f = Find(form);
+  return f == nullptr ? nullptr : f->window;
+}
+
+SdlHost::Form* SdlHost::Find(FormId form) {
+  auto it = forms_.find(form);
+  return it == forms_.end() ? nullptr : &it->second;
+}
+
+const SdlHost::Form* SdlHost::Find(FormId form) const {
+  auto it = forms_.find(form);
+  return it == forms_.end() ? nullptr : &it->second;
+}
+
+SdlHost::Form* SdlHost::FormOfWindowId(std::uint32_t windowId) {
+  if (windowId == 0) return nullptr;
+  for (auto& [id, f] : forms_)
+    if (f.window != nullptr && SDL_GetWindowID(f.window) == windowId) return &f;
+  return nullptr;
+}
+
+int SdlHost::MessageBox(const std::string& text, const std::string& title, int style) {
+  return ShowMessageBox(text, title, style);
+}
+
+// ---- forms -------------------------------------------------------------------
+
+FormId SdlHost::CreateForm(FormEvents* events) {
+  const FormId id = NextHandle();
+  Form f;
+  f.events = events;
+  f.caption = ProductName();
+  f.dc = NextHandle();
+  dcs_[f.dc] = Dc{id, 0};
+  forms_[id] = std::move(f);
+  return id;
+}
+
+// SDL picks the GL visual when it makes the window, so the native window
+// waits for the pixel format; a form used only for its picture box never
+// gets one.
+bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
+  if (f.window != nullptr) {
+    SDL_DestroyWindow(f.window);
+    f.window = nullptr;
+  }
+  int red = 8, green = 8, blue = 8;
+  switch (pfd.cColorBits) {
+    case 0: red = green = blue = 0; break;
+    case 8: red = 3; green = 3; blue = 2; break;
+    case 15: red = green = blue = 5; break;
+    case 16: red = 5; green = 6; blue = 5; break;
+    default: break;
+  }
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, pfd.cAlphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, pfd.cDepthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, pfd.cStencilBits);
+  const int accum = pfd.cAccumBits / 4;
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, accum);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int w = kDesignWidth, h = kDesignHeight;
+  if (f.maximized) {
+    // Made at the screen's place and size from the start: without a window
+    // manager nobody resizes it later.
+    SDL_Rect b{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &b);
+    const DevMode m = CurrentMode();
+    flags |= SDL_WINDOW_BORDERLESS;
+    x = b.x;
+    y = b.y;
+    w = m.dmPelsWidth > 0 ? static_cast<int>(m.dmPelsWidth) : b.w;
+    h = m.dmPelsHeight > 0 ? static_cast<int>(m.dmPelsHeight) : b.h;
+  }
+  f.window = SDL_CreateWindow(f.caption.c_str(), x, y, w, h, flags);
+  return f.window != nullptr;
+}
+
+void SdlHost::ApplyFullscreen(Form& f) {
+  if (f.window == nullptr) return;
+  SDL_Rect b{0, 0, 0, 0};
+  SDL_GetDisplayBounds(0, &b);
+  const DevMode m = CurrentMode();
+  const int w = m.dmPelsWidth > 0 ? static_cast<int>(m.dmPelsWidth) : b.w;
+  const int h = m.dmPelsHeight > 0 ? static_cast<int>(m.dmPelsHeight) : b.h;
+  // On a bare X server the fullscreen request alone leaves the window at
+  // its old size, so it is also made borderless and placed over the screen.
+  SDL_SetWindowBordered(f.window, SDL_FALSE);
+  SDL_SetWindowPosition(f.window, b.x, b.y);
+  SDL_SetWindowSize(f.window, w, h);
+  SDL_DisplayMode mode{};
+  if (modeIndex_ >= 0 && SDL_GetDisplayMode(0, modeIndex_, &mode) == 0) {
+    SDL_SetWindowDisplayMode(f.window, &mode);
+    SDL_SetWindowFullscreen(f.window, SDL_WINDOW_FULLSCREEN);
+  } else {
+    SDL_SetWindowFullscreen(f.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+}
+
+void SdlHost::Show(FormId form) {
+  Form* f = Find(form);
+  if (f == nullptr || f->closed) return;
+  if (f->window == nullptr) {
+    PixelFormatDescriptor plain;
+    plain.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    plain.cColorBits = 24;
+    if (!CreateNativeWindow(*f, plain)) return;
+  }
+  if (crosshair_ == nullptr) crosshair_ = CreateCrosshairCursor();
+  if (crosshair_ != nullptr) SDL_SetCursor(crosshair_);
+  SDL_SetWindowTitle(f->window, f->caption.c_str());
+  if (f->maximized) ApplyFullscreen(*f);
+  SDL_ShowWindow(f->window);
+  const bool first = !f->shown;
+  f->shown = true;
+  if (first) f->events->Form_Resize();
+}
+
+void SdlHost::SetForegroundWindow(FormId form) {
+  Form* f = Find(form);
+  if (f != nullptr && f->shown) SDL_RaiseWindow(f->window);
+}
+
+void SdlHost::SetFocus(FormId form) {
+  Form* f = Find(form);
+  if (f != nullptr && f->shown) SDL_SetWindowInputFocus(f->window);
+}
+
+void SdlHost::SetWindowStateMaximized(FormId form) {
+  Form* f = Find(form);
+  if (f == nullptr || f->closed || f->maximized) return;
+  f->maximized = true;
+  if (f->shown) {
+    ApplyFullscreen(*f);
+    f->events->Form_Resize();
+  }
+}
+
+void SdlHost::Close(FormId form) {
+  Form* f = Find(form);
+  if (f == nullptr || f->closed) return;
+  std::int16_t cancel = 0;
+  f->events->Form_Unload(cancel);
+  if (cancel != 0) return;
+  DeleteContextsOf(form);
+  if (f->window != nullptr) SDL_DestroyWindow(f->window);
+  f->window = nullptr;
+  f->shown = false;
+  f->closed = true;
+  dcs_.erase(f->dc);
+  f->dc = 0;
+}
+
+bool SdlHost::IsShown(FormId form) {
+  const Form* f = Find(form);
+  return f != nullptr && f->shown;
+}
+
+void SdlHost::SetCaption(FormId form, const std::string& caption) {
+  Form* f = Find(form);
+  if (f == nullptr) return;
+  f->caption = caption;
+  if (f->window != nullptr) SDL_SetWindowTitle(f->window, caption.c_str());
+}
+
+std::string SdlHost::Caption(FormId form) {
+  const Form* f = Find(form);
+  return f == nullptr ? std::string() : f->caption;
+}
+
+float SdlHost::ScaleWidth(FormId form) {
+  const Form* f = Find(form);
+  if (f == nullptr || f->window == nullptr) return kDesignWidth;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(f->window, &w, &h);
+  return static_cast<float>(w);
+}
+
+float SdlHost::ScaleHeight(FormId form) {
+  const Form* f = Find(form);
+  if (f == nullptr || f->window == nullptr) return kDesignHeight;
+  // A minimised window has no client area to draw on.
+  if (SDL_GetWindowFlags(f->window) & SDL_WINDOW_MINIMIZED) return 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(f->window, &w, &h);
+  return static_cast<float>(h);
+}
+
+float SdlHost::Width(FormId form) {
+  const Form* f = Find(form);
+  const FrameExtents e = FrameExtentsOf(f == nullptr ? nullptr : f->window);
+  return (ScaleWidth(form) + static_cast<float>(e.left + e.right)) * kTwipsPerPixel;
+}
+
+float SdlHost::Height(FormId form) {
+  Form* f = Find(form);
+  const FrameExtents e = FrameExtentsOf(f == nullptr ? nullptr : f->window);
+  int h = kDesignHeight;
+  if (f != nullptr && f->window != nullptr) SDL_GetWindowSize(f->window, nullptr, &h);
+  return static_cast<float>(h + e.top + e.bottom) * kTwipsPerPixel;
+}
+
+// ---- screen ------------------------------------------------------------------
+
+float SdlHost::ScreenWidth() {
+  SDL_Rect b{0, 0, 0, 0};
+  SDL_GetDisplayBounds(0, &b);
+  return static_cast<float>(b.w) * kTwipsPerPixel;
+}
+
+float SdlHost::ScreenHeight() {
+  SDL_Rect b{0, 0, 0, 0};
+  SDL_GetDisplayBounds(0, &b);
+  return static_cast<float>(b.h) * kTwipsPerPixel;
+}
+
+float SdlHost::TwipsPerPixelX() { return kTwipsPerPixel; }
+float SdlHost::TwipsPerPixelY() { return kTwipsPerPixel; }
+
+// ---- the event pump ---------------------------------------------------------------
+
+void SdlHost::DoEvents() {
+  if (!started_) return;
+  // One pump, then what it brought: a stream of mouse motion cannot keep
+  // this loop going.
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Dispatch(e);
+}
+
+void SdlHost::Dispatch(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Form* f = FormOfWindowId(e.key.windowID);
+      if (f == nullptr || !f->shown) return;
+      const int vk = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode);
+      if (vk == 0) return;
+      const std::int16_t shift = ShiftStateFor(e.key.keysym.mod);
+      if (e.type == SDL_KEYDOWN)
+        f->events->Form_KeyDown(static_cast<std::int16_t>(vk), shift);
+      else
+        f->events->Form_KeyUp(static_cast<std::int16_t>(vk), shift);
+      return;
+    }
+    case SDL_MOUSEMOTION: {
+      Form* f = FormOfWindowId(e.motion.windowID);
+      if (f == nullptr || !f->shown) return;
+      f->events->Form_MouseMove(ButtonStateFor(e.motion.state),
+                                ShiftStateFor(static_cast<std::uint16_t>(SDL_GetModState())),
+                                static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      return;
+    }
+    case SDL_WINDOWEVENT: {
+      Form* f = FormOfWindowId(e.window.windowID);
+      if (f == nullptr || !f->shown) return;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+          FormId id = 0;
+          for (auto& [k, v] : forms_)
+            if (&v == f) id = k;
+          Close(id);
+          return;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          f->events->Form_Resize();
+          return;
+        default: return;
+      }
+    }
+    case SDL_QUIT: {
+      // An interrupt from the terminal arrives as this: close every window
+      // the way its close button would.
+      for (auto& [id, f] : forms_)
+        if (f.shown) Close(id);
+      return;
+    }
+    default: return;
+  }
+}
+
+// ---- the process ------------------------------------------------------------------
+
+void SdlHost::End(int status) {
+  RestoreDesktop();
+  std::fflush(nullptr);
+  SDL_Quit();
+  _exit(status);
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,131 @@
+// The host on SDL2: windows, events, GL contexts, display modes, message
+// boxes, the cursor and the picture box.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "host/host.h"
+#include "host/sdl/picture.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace host::sdl {
+
+class SdlHost : public Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Starts SDL's video. False, with SDL's reason in `why`, when no display
+  // can be reached; nothing else may be called then.
+  bool Start(std::string* why);
+
+  // The native window of a form, once its pixel format made one (else null).
+  SDL_Window* NativeWindow(FormId form) const;
+
+  int MessageBox(const std::string& text, const std::string& title, int style) override;
+
+  FormId CreateForm(FormEvents* events) override;
+  void Show(FormId form) override;
+  void SetForegroundWindow(FormId form) override;
+  void SetFocus(FormId form) override;
+  void SetWindowStateMaximized(FormId form) override;
+  void Close(FormId form) override;
+  bool IsShown(FormId form) override;
+  void SetCaption(FormId form, const std::string& caption) override;
+  std::string Caption(FormId form) override;
+  float ScaleWidth(FormId form) override;
+  float ScaleHeight(FormId form) override;
+  float Width(FormId form) override;
+  float Height(FormId form) override;
+
+  float ScreenWidth() override;
+  float ScreenHeight() override;
+  float TwipsPerPixelX() override;
+  float TwipsPerPixelY() override;
+
+  void DoEvents() override;
+  void RestoreDesktop() override;
+  [[noreturn]] void End(int status) override;
+
+  HDC GetDC(FormId form) override;
+  int ChoosePixelFormat(HDC dc, const PixelFormatDescriptor& pfd) override;
+  int SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor& pfd) override;
+  HGLRC wglCreateContext(HDC dc) override;
+  int wglMakeCurrent(HDC dc, HGLRC rc) override;
+  int wglDeleteContext(HGLRC rc) override;
+  int SwapBuffers(HDC dc) override;
+
+  HDC CreateICA(const std::string& driver, const std::string& device,
+                const std::string& output) override;
+  int GetDeviceCaps(HDC dc, int index) override;
+  int DeleteDC(HDC dc) override;
+  int EnumDisplaySettingsA(std::uint32_t modeNum, DevMode& mode) override;
+  int ChangeDisplaySettingsA(const DevMode& mode, std::uint32_t flags) override;
+  int ShowCursor(bool show) override;
+
+  HFONT CreateFontA(const FontRequest& request) override;
+  HFONT SelectObject(HDC dc, HFONT font) override;
+  int DeleteObject(HFONT font) override;
+  int wglUseFontOutlinesA(HDC dc, std::uint32_t first, std::uint32_t count,
+                          std::uint32_t listBase, float deviation, float extrusion,
+                          int format, GLYPHMETRICSFLOAT* metrics) override;
+
+  void LoadPicture(FormId form, const std::string& path) override;
+  float PictureScaleWidth(FormId form) override;
+  float PictureScaleHeight(FormId form) override;
+  std::uint32_t PicturePoint(FormId form, float x, float y) override;
+
+ private:
+  struct Form {
+    FormEvents* events = nullptr;
+    std::string caption;
+    bool maximized = false;
+    bool shown = false;
+    bool closed = false;
+    SDL_Window* window = nullptr;
+    int pixelFormat = 0;  // set by SetPixelFormat; 1 is the only format
+    HDC dc = 0;
+    Picture picture;
+  };
+  struct Dc {
+    FormId form = 0;  // 0 for an information context of the display
+    HFONT font = 0;
+  };
+  struct Context {
+    FormId form = 0;
+    void* gl = nullptr;  // SDL_GLContext
+  };
+
+  std::uint32_t NextHandle() { return ++lastHandle_; }
+  Form* Find(FormId form);
+  const Form* Find(FormId form) const;
+  Form* FormOfDc(HDC dc);
+  Form* FormOfWindowId(std::uint32_t windowId);
+  bool CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd);
+  void ApplyFullscreen(Form& f);
+  void Dispatch(const SDL_Event& e);
+  void DeleteContextsOf(FormId form);
+  DevMode DesktopMode() const;
+  DevMode CurrentMode() const;
+
+  bool started_ = false;
+  std::uint32_t lastHandle_ = 0;
+  std::map<FormId, Form> forms_;
+  std::map<HDC, Dc> dcs_;
+  std::map<HGLRC, Context> contexts_;
+  std::map<HFONT, FontRequest> fonts_;
+  HGLRC current_ = 0;
+  int cursorCounter_ = 0;
+  SDL_Cursor* crosshair_ = nullptr;
+  // The listed mode a fullscreen window uses; -1 while it is the desktop's.
+  int modeIndex_ = -1;
+};
+
+}  // namespace host::sdl

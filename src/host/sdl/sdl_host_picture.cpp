@@ -1,0 +1,38 @@
+// The picture box of the SDL host's forms.
+#include <cmath>
+
+#include "base/values.h"
+#include "host/files.h"
+#include "host/sdl/sdl_host.h"
+
+namespace host::sdl {
+
+void SdlHost::LoadPicture(FormId form, const std::string& path) {
+  Form* f = Find(form);
+  if (f == nullptr) base::Raise(base::ErrorKind::InternalError, "no such form");
+  // Decoded in full before the box changes: a bad file leaves the old
+  // picture in place.
+  f->picture = DecodeBmp(ResolvePath(path), path);
+}
+
+float SdlHost::PictureScaleWidth(FormId form) {
+  const Form* f = Find(form);
+  return f == nullptr ? 0.0f : static_cast<float>(f->picture.width);
+}
+
+float SdlHost::PictureScaleHeight(FormId form) {
+  const Form* f = Find(form);
+  return f == nullptr ? 0.0f : static_cast<float>(f->picture.height);
+}
+
+std::uint32_t SdlHost::PicturePoint(FormId form, float x, float y) {
+  const Form* f = Find(form);
+  const double px = std::floor(x), py = std::floor(y);
+  if (f == nullptr || !(px >= 0 && px < f->picture.width && py >= 0 && py < f->picture.height))
+    base::Raise(base::ErrorKind::InvalidProcedureCall,
+                "point (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the picture");
+  return f->picture.pixels[static_cast<std::size_t>(py) * f->picture.width +
+                           static_cast<std::size_t>(px)];
+}
+
+}  // namespace host::sdl
