@@ -33,20 +33,42 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `folder` whose name equals `name` ignoring case; the first in
-// byte order when several do, so the choice never depends on the order the
-// file system lists them in. Empty when none.
-std::string MatchInFolder(const std::string& folder, const std::string& name) {
+// The entries of `folder` whose names equal `name` ignoring case, in byte
+// order, so the choice never depends on the order the file system lists
+// them in.
+std::vector<std::string> MatchesInFolder(const std::string& folder, const std::string& name) {
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-  std::string best;
-  if (ec) return best;
+  std::vector<std::string> found;
+  if (ec) return found;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     std::string entry = it->path().filename().string();
-    if (SameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (SameIgnoringCase(entry, name)) found.push_back(entry);
   }
-  return best;
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Resolves parts[i..] below `prefix` (empty or ending in "/") into `out`.
+// The exact name is kept where it exists; otherwise each case-blind match
+// is tried in turn, and the first under which the rest resolves wins.
+bool ResolveFrom(const std::string& prefix, const std::vector<std::string>& parts,
+                 std::size_t i, std::string& out) {
+  const std::string& part = parts[i];
+  auto descend = [&](const std::string& name) {
+    std::string next = prefix + name;
+    if (i + 1 == parts.size()) {
+      out = next;
+      return Exists(next);
+    }
+    return ResolveFrom(next + "/", parts, i + 1, out);
+  };
+  if (part.empty() || part == "." || part == "..") return descend(part);
+  if (Exists(prefix + part) && descend(part)) return true;
+  for (const std::string& match : MatchesInFolder(prefix, part))
+    if (match != part && descend(match)) return true;
+  return false;
 }
 
 // Opens a regular file for reading, or raises File not found naming the
@@ -70,37 +92,21 @@ std::string ResolvePath(const std::string& path) {
   std::string normal = path;
   std::replace(normal.begin(), normal.end(), '\\', '/');
   if (normal.empty() || Exists(normal)) return normal;
-
-  // Walk the components, keeping the exact name where it exists and taking
-  // a case-insensitive match where it does not. Once a component matches
-  // nothing, the rest are kept as written.
-  std::string out;
+  std::string root;
   std::size_t start = 0;
   if (normal[0] == '/') {
-    out = "/";
+    root = "/";
     start = 1;
   }
-  bool lost = false;
-  while (start <= normal.size()) {
+  std::vector<std::string> parts;
+  for (;;) {
     std::size_t slash = normal.find('/', start);
-    if (slash == std::string::npos) slash = normal.size();
-    std::string part = normal.substr(start, slash - start);
-    std::string folder = out;
-    if (!part.empty() && part != "." && part != ".." && !lost) {
-      std::string candidate = folder + part;
-      if (!Exists(candidate)) {
-        std::string match = MatchInFolder(folder, part);
-        if (match.empty())
-          lost = true;
-        else
-          part = match;
-      }
-    }
-    out += part;
-    if (slash < normal.size()) out += '/';
+    parts.push_back(normal.substr(start, slash == std::string::npos ? slash : slash - start));
+    if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  return out;
+  std::string out;
+  return ResolveFrom(root, parts, 0, out) ? out : normal;
 }
 
 // ---- TextInput --------------------------------------------------------------

@@ -1,0 +1,322 @@
+// The world file loader: header variants, comment and blank placement,
+// token reading, line ends, and every failure with its message.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/values.h"
+#include "host/files.h"
+#include "world/world.h"
+#include "world/world_numbers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using base::ErrorKind;
+
+class WorldFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "quorvale-world-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+    fs::create_directory("data");
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static void WriteWorld(const std::string& text) {
+    std::ofstream("data/world.txt", std::ios::binary) << text;
+  }
+  fs::path old_, dir_;
+};
+
+const std::string V = "0 0 0 0 0\r\n";
+std::string Lines(int n, const std::string& line = V) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
+struct Loads {
+  const char* name;
+  std::string file;
+  int count;
+  // x of corners 0, 1, 2 of triangle 0 (when the count is at least 1)
+  std::optional<std::vector<float>> xs = std::nullopt;
+};
+
+TEST_F(WorldFileTest, HeaderCommentAndTokenVariantsThatLoad) {
+  const std::string tri = "1 0 0 0 0\r\n2 0 0 0 0\r\n3 0 0 0 0\r\n";
+  const std::vector<float> x123 = {1, 2, 3};
+  const Loads cases[] = {
+      {"keyword and count", "NUMPOLLIES 1\r\n" + tri, 1, x123},
+      {"count 0", "NUMPOLLIES 0\r\n", 0},
+      {"keyword in other case: empty, rest unread", "numpollies 1\r\ngarbage", 0},
+      {"leading space before the keyword", " NUMPOLLIES 1\r\n" + tri, 0},
+      {"tab instead of the space", "NUMPOLLIES\t1\r\n" + tri, 0},
+      {"some other first data line", "Hello world\r\n" + tri, 0},
+      {"indented slash is a data line, not a comment", " // NUMPOLLIES 1\r\n" + tri, 0},
+      {"one trailing space", "NUMPOLLIES 1 \r\n" + tri, 1, x123},
+      {"pieces after the count", "NUMPOLLIES 1 triangle only\r\n" + tri, 1, x123},
+      {"fraction below a half", "NUMPOLLIES 1.4\r\n" + tri, 1, x123},
+      {"half rounds to even (0.5 -> 0)", "NUMPOLLIES 0.5\r\n", 0},
+      {"half rounds to even (1.5 -> 2)", "NUMPOLLIES 1.5\r\n" + tri + Lines(3), 2, x123},
+      {"half rounds to even (2.5 -> 2)", "NUMPOLLIES 2.5\r\n" + tri + Lines(3), 2, x123},
+      {"small negative rounds to 0", "NUMPOLLIES -0.4\r\n", 0},
+      {"signed and exponent count", "NUMPOLLIES +1e0\r\n" + tri, 1, x123},
+      {"comments and blanks everywhere",
+       "// top\r\n\r\n   \r\n/no space needed\r\nNUMPOLLIES 1\r\n// a\r\n1 0 0 0 0\r\n\r\n"
+       "/ b\r\n2 0 0 0 0\r\n     \r\n3 0 0 0 0\r\n",
+       1, x123},
+      {"runs of spaces between and around tokens",
+       "NUMPOLLIES 1\r\n   1    0 0  0 0   \r\n2 0 0 0 0\r\n3 0 0 0 0\r\n", 1, x123},
+      {"extra tokens are ignored",
+       "NUMPOLLIES 1\r\n1 0 0 0 0 6 seven\r\n2 0 0 0 0 x\r\n3 0 0 0 0\r\n", 1, x123},
+      {"lines after the last vertex are never read",
+       "NUMPOLLIES 1\r\n" + tri + "garbage\r\nNUMPOLLIES x\r\n1 2", 1, x123},
+      {"lone LF line ends", "NUMPOLLIES 1\n1 0 0 0 0\n2 0 0 0 0\n3 0 0 0 0", 1, x123},
+      {"lone CR line ends", "NUMPOLLIES 1\r1 0 0 0 0\r2 0 0 0 0\r3 0 0 0 0\r", 1, x123},
+      {"mixed line ends", "// c\nNUMPOLLIES 1\r1 0 0 0 0\r\n\n2 0 0 0 0\r3 0 0 0 0\n", 1, x123},
+      {"tabs inside a token are dropped", "NUMPOLLIES 1\r\n1\t0 0 0 0 0\r\n" + Lines(2), 1,
+       std::vector<float>{10, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    WriteWorld(c.file);
+    OGLUtils::LoadWorld();
+    EXPECT_EQ(OGLUtils::TriangleCount, c.count) << c.name;
+    ASSERT_EQ(OGLUtils::WorldTriangles.size(), static_cast<std::size_t>(c.count)) << c.name;
+    if (c.xs) {
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(OGLUtils::WorldTriangles[0].Corners[k].x, (*c.xs)[k]) << c.name;
+    }
+  }
+}
+
+TEST_F(WorldFileTest, VertexFieldsInFileOrderAcrossTriangles) {
+  WriteWorld(
+      "NUMPOLLIES 2\r\n"
+      "1 2 3 4 5\r\n6 7 8 9 10\r\n11 12 13 14 15\r\n"
+      "-1.5abc -2e1 3E-1x y7 .5\r\n0.1 1e-400 -0 1e+2 7.\r\n0 0 0 0 0\r\n");
+  OGLUtils::LoadWorld();
+  ASSERT_EQ(OGLUtils::TriangleCount, 2);
+  const auto& t0 = OGLUtils::WorldTriangles[0].Corners;
+  float n = 1;
+  for (const auto& c : t0) {
+    EXPECT_EQ(c.x, n++);
+    EXPECT_EQ(c.y, n++);
+    EXPECT_EQ(c.z, n++);
+    EXPECT_EQ(c.u, n++);
+    EXPECT_EQ(c.v, n++);
+  }
+  const auto& a = OGLUtils::WorldTriangles[1].Corners[0];
+  EXPECT_EQ(a.x, -1.5f);
+  EXPECT_EQ(a.y, -20.0f);
+  EXPECT_EQ(a.z, 0.3f);  // formed as a double, then rounded to float
+  EXPECT_EQ(a.u, 0.0f);  // begins with a letter
+  EXPECT_EQ(a.v, 0.5f);
+  const auto& b = OGLUtils::WorldTriangles[1].Corners[1];
+  EXPECT_EQ(b.x, 0.1f);
+  EXPECT_EQ(b.y, 0.0f);
+  EXPECT_EQ(b.u, 100.0f);
+  EXPECT_EQ(b.v, 7.0f);
+}
+
+TEST_F(WorldFileTest, TheDecimalPointIsAPointInEveryLocale) {
+  const char* locales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"};
+  const char* set = nullptr;
+  for (const char* l : locales)
+    if ((set = std::setlocale(LC_ALL, l)) != nullptr) break;
+  WriteWorld("NUMPOLLIES 1.5\r\n1.25 0,5 0 0 0\r\n" + Lines(5));
+  OGLUtils::LoadWorld();
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(OGLUtils::TriangleCount, 2) << (set ? set : "no locale");
+  EXPECT_EQ(OGLUtils::WorldTriangles[0].Corners[0].x, 1.25f);
+  EXPECT_EQ(OGLUtils::WorldTriangles[0].Corners[0].y, 0.0f);  // "0,5" reads as 0
+}
+
+struct Fails {
+  const char* name;
+  std::string file;
+  ErrorKind kind;
+  int line;
+  std::string detail;
+};
+
+TEST_F(WorldFileTest, EveryFailureNamesTheFileTheLineAndWhatWasWrong) {
+  const std::string comments = "// one\r\n// two\r\n\r\n";
+  std::string many(2 * 32769, ' ');
+  for (std::size_t i = 0; i < many.size(); i += 2) many[i] = '0';
+  const Fails cases[] = {
+      {"empty file", "", ErrorKind::InputPastEndOfFile, 0,
+       "the file ends before the NUMPOLLIES header"},
+      {"only comments and blanks", comments, ErrorKind::InputPastEndOfFile, 3,
+       "the file ends before the NUMPOLLIES header"},
+      {"keyword without a count", comments + "NUMPOLLIES\r\n" + Lines(3),
+       ErrorKind::SubscriptOutOfRange, 4, "the NUMPOLLIES header has no triangle count"},
+      {"two spaces make the count piece empty", "NUMPOLLIES  1\r\n" + Lines(3),
+       ErrorKind::TypeMismatch, 1, "the triangle count \"\" is not a number"},
+      {"count with letters", "NUMPOLLIES 1x\r\n" + Lines(3), ErrorKind::TypeMismatch, 1,
+       "the triangle count \"1x\" is not a number"},
+      {"count with a trailing tab", "NUMPOLLIES 1\t\r\n" + Lines(3), ErrorKind::TypeMismatch,
+       1, "the triangle count \"1\\t\" is not a number"},
+      {"count of only a point", "NUMPOLLIES .\r\n", ErrorKind::TypeMismatch, 1,
+       "the triangle count \".\" is not a number"},
+      {"count above 32767", "NUMPOLLIES 32768\r\n", ErrorKind::Overflow, 1,
+       "the triangle count 32768 is more than 32767"},
+      {"count rounding above 32767", "NUMPOLLIES 32767.5\r\n", ErrorKind::Overflow, 1,
+       "the triangle count 32767.5 is more than 32767"},
+      {"count beyond double", "NUMPOLLIES 1e999\r\n", ErrorKind::Overflow, 1,
+       "the triangle count 1e999 is more than 32767"},
+      {"negative count", "NUMPOLLIES -1\r\n", ErrorKind::SubscriptOutOfRange, 1,
+       "the triangle count -1 is below 0"},
+      {"too few vertex lines", "NUMPOLLIES 2\r\n" + Lines(4) + "// end\r\n",
+       ErrorKind::InputPastEndOfFile, 6,
+       "the file ends before vertex line 5 of the 6 that 2 triangles need"},
+      {"one triangle, no vertex lines", "NUMPOLLIES 1", ErrorKind::InputPastEndOfFile, 1,
+       "the file ends before vertex line 1 of the 3 that 1 triangle needs"},
+      {"a vertex line with four numbers",
+       comments + comments + comments + "NUMPOLLIES 1\r\n" + V + "0 0 0 0\r\n" + V,
+       ErrorKind::SubscriptOutOfRange, 12, "a vertex line needs 5 numbers, found 4"},
+      {"a tab-only line is a data line", "NUMPOLLIES 1\r\n\t\r\n" + Lines(2),
+       ErrorKind::SubscriptOutOfRange, 2, "a vertex line needs 5 numbers, found 1"},
+      {"tab-separated values are one token", "NUMPOLLIES 1\r\n1\t2\t3\t4\t5\r\n" + Lines(2),
+       ErrorKind::SubscriptOutOfRange, 2, "a vertex line needs 5 numbers, found 1"},
+      {"an indented slash line is a vertex line", "NUMPOLLIES 1\r\n" + V + " // note\r\n" + V,
+       ErrorKind::SubscriptOutOfRange, 3, "a vertex line needs 5 numbers, found 2"},
+      {"more than 32768 tokens", "NUMPOLLIES 1\r\n" + many + "\r\n" + Lines(2),
+       ErrorKind::Overflow, 2, "a vertex line holds more than 32768 numbers"},
+      {"a value beyond float", "NUMPOLLIES 1\r\n0 1e39 0 0 0\r\n" + Lines(2), ErrorKind::Overflow,
+       2, "the number 1e39 is too large"},
+      {"a value beyond double", "NUMPOLLIES 1\r\n" + V + "0 0 -1e400 0 0\r\n" + V,
+       ErrorKind::Overflow, 3, "the number -1e400 is too large"},
+  };
+  for (const auto& c : cases) {
+    WriteWorld(c.file);
+    try {
+      OGLUtils::LoadWorld();
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const base::RuntimeError& e) {
+      EXPECT_EQ(e.Kind(), c.kind) << c.name << ": " << e.what();
+      EXPECT_EQ(e.File(), "data/world.txt") << c.name;
+      EXPECT_EQ(e.Line(), c.line) << c.name;
+      EXPECT_EQ(e.Detail(), c.detail) << c.name;
+    }
+  }
+}
+
+TEST_F(WorldFileTest, TheMessageReadsAsFileLineAndReason) {
+  WriteWorld("NUMPOLLIES 1\r\n" + V + "0 0 0 0\r\n" + V);
+  try {
+    OGLUtils::LoadWorld();
+    FAIL();
+  } catch (const base::RuntimeError& e) {
+    EXPECT_NE(e.BoxText().find("data/world.txt, line 3: a vertex line needs 5 numbers, found 4"),
+              std::string::npos)
+        << e.BoxText();
+  }
+}
+
+TEST_F(WorldFileTest, ExactlyThe16BitTokenLimitLoads) {
+  std::string line = "1 2 3 4 5";
+  for (int i = 5; i < 32768; ++i) line += " 9";
+  WriteWorld("NUMPOLLIES 1\r\n" + line + "\r\n" + Lines(2));
+  OGLUtils::LoadWorld();
+  EXPECT_EQ(OGLUtils::WorldTriangles[0].Corners[0].v, 5.0f);
+}
+
+TEST_F(WorldFileTest, AMissingFileOrFolderNamesThePath) {
+  for (bool withFolder : {true, false}) {
+    if (!withFolder) fs::remove_all("data");
+    try {
+      OGLUtils::LoadWorld();
+      FAIL();
+    } catch (const base::RuntimeError& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::FileNotFound);
+      EXPECT_EQ(e.File(), "data/world.txt");
+    }
+  }
+}
+
+TEST_F(WorldFileTest, TheFolderAndFileAreFoundWhateverTheirCase) {
+  fs::remove_all("data");
+  fs::create_directory("Data");
+  std::ofstream("Data/WORLD.TXT", std::ios::binary) << "NUMPOLLIES 1\r\n" + Lines(3);
+  OGLUtils::LoadWorld();
+  EXPECT_EQ(OGLUtils::TriangleCount, 1);
+}
+
+TEST_F(WorldFileTest, ReadDataLineHandsBackTheLineAsRead) {
+  WriteWorld("/c\r\n   \r\n\r\n  x  \r\n\t\r\n");
+  host::TextInput file("data/world.txt");
+  std::string line;
+  OGLUtils::ReadDataLine(file, line);
+  EXPECT_EQ(line, "  x  ");
+  EXPECT_EQ(file.LineNumber(), 4);
+  OGLUtils::ReadDataLine(file, line);
+  EXPECT_EQ(line, "\t");
+  EXPECT_THROW(OGLUtils::ReadDataLine(file, line), base::RuntimeError);
+}
+
+TEST(SplitTokens, TrimsSpacesAndSplitsAtEachDelimiter) {
+  using L = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    char delimiter;
+    L tokens;
+  } cases[] = {
+      {"", ' ', L{}},
+      {"    ", ' ', L{}},
+      {"one", ' ', L{"one"}},
+      {"  a   b  c ", ' ', L{"a", "b", "c"}},
+      {"a\tb c", ' ', L{"a\tb", "c"}},
+      {"\t", ' ', L{"\t"}},
+      {"a,b,,c", ',', L{"a", "b", "", "c"}},
+      // Only the remainder after a delimiter is trimmed, not the piece before it.
+      {" a , b ,c ", ',', L{"a ", "b ", "c"}},
+      {"a,", ',', L{"a"}},
+      {",a", ',', L{"", "a"}},
+      {"a, ", ',', L{"a"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OGLUtils::SplitTokens(c.text, c.delimiter), c.tokens) << '"' << c.text << '"';
+  std::string many;
+  for (int i = 0; i < 32769; ++i) many += "x ";
+  EXPECT_THROW(OGLUtils::SplitTokens(many, ' '), base::RuntimeError);
+  many.resize(many.size() - 2);
+  EXPECT_EQ(OGLUtils::SplitTokens(many, ' ').size(), 32768u);
+}
+
+TEST(LeadingNumber, TheLongestLeadingNumberTabsIgnored) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* token;
+    double value;
+  } cases[] = {
+      {"", 0},          {"abc", 0},          {"-", 0},
+      {".", 0},         {"+", 0},            {"--1", 0},
+      {"e5", 0},        {"-.5", -0.5},       {"+7", 7},
+      {"5.", 5},        {"1e", 1},           {"1e+", 1},
+      {"1e+2", 100},    {"2E-1", 0.2},       {"1.2.3", 1.2},
+      {"0x10", 0},      {"inf", 0},          {"nan", 0},
+      {"1,5", 1},       {"12abc", 12},       {"\t-\t1\t.5\t", -1.5},
+      {"00012.50", 12.5}, {"1e-400", 0},     {"1e400", inf},
+      {"-1e400", -inf}, {"0e99999", 0},      {"1d5", 1},
+      {"0.1000000000000000055511151231257827", 0.1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OGLUtils::world_numbers::LeadingNumber(c.token), c.value) << c.token;
+}
+
+}  // namespace
