@@ -1,7 +1,6 @@
 #include "render/gl_state.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include "world/textures.h"
 
@@ -17,17 +16,6 @@ void InitLightValues() {
   // w = 1: a positional light; given under the identity, so it rides with
   // the eye, 2 units behind it.
   LampPosition = {0.0f, 0.0f, 2.0f, 1.0f};
-}
-
-void SetProjection(std::int32_t width, std::int32_t height) {
-  // A window squeezed to no height still needs a finite aspect ratio.
-  if (height == 0) height = 1;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 0.1, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 base::Bool16 SetupGLState() {

@@ -1,0 +1,19 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "render/gl_state.h"
+
+namespace OGLUtils {
+
+void SetProjection(std::int32_t width, std::int32_t height) {
+  // A window squeezed to no height still needs a finite aspect ratio.
+  if (height == 0) height = 1;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 0.1, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+}  // namespace OGLUtils
