@@ -1,0 +1,48 @@
+// BMP pictures on arbitrary bytes, along the game's own road: the path ends
+// in "BMP", so the SDL host's picture box decodes the file with SDL's loader
+// and PictureToPixels turns it into the bottom-up pixel array.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/values.h"
+#include "host/host.h"
+#include "host/sdl/sdl_host.h"
+#include "workdir.h"
+#include "world/textures.h"
+
+namespace {
+host::sdl::SdlHost* sdlHost = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::EnterPrivateWorkDir();
+  // No window is ever shown: a driver without a display is enough.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  sdlHost = new host::sdl::SdlHost();
+  std::string why;
+  if (!sdlHost->Start(&why)) {
+    std::fprintf(stderr, "fuzz_bmp: SDL video: %s\n", why.c_str());
+    std::abort();
+  }
+  host::Install(sdlHost);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzing::WriteFile("data/odd.bmp", data, size);
+  OGLUtils::PixelArray pixels;
+  std::int32_t height = -7, width = -7;
+  try {
+    OGLUtils::LoadTextureImage("Data\\ODD.BMP", pixels, height, width);
+    if (width < 0 || height < 0 ||
+        pixels.size() != 3ull * static_cast<std::uint64_t>(width) *
+                             static_cast<std::uint64_t>(height))
+      __builtin_trap();
+  } catch (const base::RuntimeError& e) {
+    if (e.File().empty()) __builtin_trap();
+  }
+  return 0;
+}
