@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -133,15 +134,27 @@ TEST_F(WorldFileTest, VertexFieldsInFileOrderAcrossTriangles) {
   EXPECT_EQ(b.v, 7.0f);
 }
 
+// A locale whose decimal separator is a comma: an installed one, or one
+// compiled into the test's folder when the locale sources are there.
+bool UseCommaLocale(const fs::path& dir) {
+  for (const char* l : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_ALL, l) != nullptr) return true;
+  fs::path loc = dir / "locales";
+  fs::create_directories(loc);
+  std::string make = "localedef -i de_DE -f UTF-8 '" + (loc / "de_DE.UTF-8").string() +
+                     "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) return false;
+  setenv("LOCPATH", loc.c_str(), 1);
+  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
 TEST_F(WorldFileTest, TheDecimalPointIsAPointInEveryLocale) {
-  const char* locales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"};
-  const char* set = nullptr;
-  for (const char* l : locales)
-    if ((set = std::setlocale(LC_ALL, l)) != nullptr) break;
+  if (!UseCommaLocale(dir_) || std::string(std::localeconv()->decimal_point) != ",")
+    GTEST_SKIP() << "no locale with a decimal comma can be made here";
   WriteWorld("NUMPOLLIES 1.5\r\n1.25 0,5 0 0 0\r\n" + Lines(5));
   OGLUtils::LoadWorld();
   std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(OGLUtils::TriangleCount, 2) << (set ? set : "no locale");
+  EXPECT_EQ(OGLUtils::TriangleCount, 2);
   EXPECT_EQ(OGLUtils::WorldTriangles[0].Corners[0].x, 1.25f);
   EXPECT_EQ(OGLUtils::WorldTriangles[0].Corners[0].y, 0.0f);  // "0,5" reads as 0
 }
