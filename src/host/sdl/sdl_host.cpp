@@ -38,8 +38,26 @@ bool SdlHost::Start(std::string* why) {
   // A fullscreen window that gives up the focus (to a message box, say)
   // stays where it is instead of minimising itself.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Only a real display will do: left to itself SDL falls back to drivers
+  // that draw nowhere, and the program would run unseen for ever. A driver
+  // named in the environment (the tests' offscreen one) still wins.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::string drivers;
+    if (const char* d = std::getenv("DISPLAY"); d != nullptr && *d != '\0') drivers = "x11";
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0')
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+      if (why != nullptr) *why = "no X server or Wayland display is named (DISPLAY is not set)";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why != nullptr) *why = SDL_GetError();
+    if (why != nullptr) {
+      *why = SDL_GetError();
+      if (const char* d = std::getenv("DISPLAY"); d != nullptr && *d != '\0')
+        *why = std::string("the X server ") + d + " cannot be reached (" + *why + ")";
+    }
     return false;
   }
   started_ = true;

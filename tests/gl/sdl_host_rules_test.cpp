@@ -1,0 +1,156 @@
+// The SDL host's fixed tables: the crosshair's pixels, the message-box
+// buttons and icons, line breaks in box texts, and the mode rules.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/sdl/crosshair.h"
+#include "host/sdl/display_modes.h"
+#include "host/sdl/message_box.h"
+
+using namespace host;
+using host::sdl::CrosshairMask;
+
+namespace {
+
+// The drawing as the window's design describes it, written out
+// independently of the midpoint method that draws it.
+CrosshairMask DescribedCrosshair() {
+  CrosshairMask m{};
+  for (int i = 0; i <= 30; ++i)
+    if (i <= 12 || i >= 18) m[i][15] = m[15][i] = true;
+  auto ring = [&](int rowsAway, std::initializer_list<int> offsets) {
+    for (int dy : {-rowsAway, rowsAway})
+      for (int dx : offsets) m[15 + dy][15 + dx] = true;
+  };
+  ring(12, {-3, -2, -1, 0, 1, 2, 3});
+  ring(11, {-5, -4, 4, 5});
+  ring(10, {-7, -6, 6, 7});
+  ring(9, {-8, 8});
+  ring(8, {-9, 9});
+  ring(7, {-10, 10});
+  ring(6, {-10, 10});
+  ring(5, {-11, 11});
+  ring(4, {-11, 11});
+  for (int dy = -3; dy <= 3; ++dy) m[15 + dy][3] = m[15 + dy][27] = true;
+  return m;
+}
+
+std::string Picture(const CrosshairMask& m) {
+  std::string s;
+  for (const auto& row : m) {
+    for (bool on : row) s += on ? '#' : '.';
+    s += '\n';
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST(SdlHostRules, CrosshairPixelsAreTheDesignedDrawing) {
+  const CrosshairMask drawn = host::sdl::MakeCrosshairMask();
+  EXPECT_EQ(Picture(drawn), Picture(DescribedCrosshair()));
+  // The hole in the middle and the corners stay transparent.
+  for (int r = 13; r <= 17; ++r)
+    for (int c = 13; c <= 17; ++c) EXPECT_FALSE(drawn[r][c]) << r << "," << c;
+  EXPECT_FALSE(drawn[0][0]);
+  EXPECT_EQ(host::sdl::kCrosshairHotX, 16);
+  EXPECT_EQ(host::sdl::kCrosshairHotY, 16);
+}
+
+TEST(SdlHostRules, MessageBoxButtonsIconsAndKeyboardDefaults) {
+  constexpr auto kReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  constexpr auto kEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  struct Case {
+    int style;
+    std::uint32_t kind;
+    bool yesNo;
+  } cases[] = {
+      {0x00, 0, false},                                 // restore failure: no icon
+      {MB_OK | MB_ICONSTOP, SDL_MESSAGEBOX_ERROR, false},  // 0x10
+      {MB_OK | MB_ICONEXCLAMATION, SDL_MESSAGEBOX_WARNING, false},  // 0x30
+      {MB_OK | MB_ICONINFORMATION, SDL_MESSAGEBOX_INFORMATION, false},  // 0x40
+      {MB_YESNO | MB_ICONQUESTION, SDL_MESSAGEBOX_INFORMATION, true},   // 0x24
+      {MB_YESNO | MB_ICONEXCLAMATION, SDL_MESSAGEBOX_WARNING, true},    // 0x34
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    const auto layout = host::sdl::LayoutFor(c.style);
+    EXPECT_EQ(layout.flags, c.kind);
+    if (c.yesNo) {
+      ASSERT_EQ(layout.buttons.size(), 2u);
+      EXPECT_EQ(layout.buttons[0].id, IDYES);
+      EXPECT_STREQ(layout.buttons[0].text, "Yes");
+      EXPECT_EQ(layout.buttons[0].flags, kReturn);
+      EXPECT_EQ(layout.buttons[1].id, IDNO);
+      EXPECT_STREQ(layout.buttons[1].text, "No");
+      EXPECT_EQ(layout.buttons[1].flags, kEscape);
+      EXPECT_EQ(layout.defaultId, IDYES);
+    } else {
+      ASSERT_EQ(layout.buttons.size(), 1u);
+      EXPECT_EQ(layout.buttons[0].id, IDOK);
+      EXPECT_STREQ(layout.buttons[0].text, "OK");
+      EXPECT_EQ(layout.buttons[0].flags, kReturn | kEscape);
+      EXPECT_EQ(layout.defaultId, IDOK);
+    }
+  }
+}
+
+TEST(SdlHostRules, LoneCarriageReturnsBreakBoxLines) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"The Requested Mode Is Not Supported By\rYour Video Card. Use Windowed Mode Instead?",
+       "The Requested Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?"},
+      {"a\r\nb", "a\nb"},
+      {"a\nb", "a\nb"},
+      {"a\r\rb\r", "a\n\nb\n"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::sdl::BoxText(c.in), c.out) << c.in;
+}
+
+TEST(SdlHostRules, AFourBytePixelCountsAsThirtyTwoBits) {
+  struct Case {
+    Uint32 format;
+    std::uint32_t bits;
+  } cases[] = {
+      {SDL_PIXELFORMAT_RGB888, 32},    // X11's desktop: 24 bits in 4 bytes
+      {SDL_PIXELFORMAT_ARGB8888, 32},
+      {SDL_PIXELFORMAT_RGB24, 24},     // packed 3 bytes
+      {SDL_PIXELFORMAT_RGB565, 16},
+      {SDL_PIXELFORMAT_RGB555, 15},
+      {SDL_PIXELFORMAT_INDEX8, 8},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host::sdl::ReportedBitsPerPixel(SDL_BYTESPERPIXEL(c.format),
+                                               SDL_BITSPERPIXEL(c.format)),
+              c.bits)
+        << SDL_GetPixelFormatName(c.format);
+}
+
+TEST(SdlHostRules, WhichListedModeASwitchRequestMeans) {
+  const DevMode current{0, 32, 1024, 768, 60};
+  const DevMode listed{0, 32, 1280, 1024, 75};
+  constexpr std::uint32_t kSize = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  struct Case {
+    DevMode request;
+    bool matches;
+  } cases[] = {
+      {{kSize, 32, 1280, 1024, 0}, true},  // any rate: the rate is not compared
+      {{kSize | DM_DISPLAYFREQUENCY, 32, 1280, 1024, 75}, true},
+      {{kSize | DM_DISPLAYFREQUENCY, 32, 1280, 1024, 60}, false},
+      {{kSize, 24, 1280, 1024, 75}, false},
+      {{kSize, 32, 1280, 1000, 75}, false},
+      // Fields left out keep the current mode's values.
+      {{DM_PELSWIDTH | DM_PELSHEIGHT, 0, 1280, 1024, 0}, true},
+      {{DM_BITSPERPEL, 32, 0, 0, 0}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host::sdl::ModeSatisfies(listed, c.request, current), c.matches)
+        << c.request.dmFields << " " << c.request.dmPelsWidth << "x" << c.request.dmPelsHeight
+        << "x" << c.request.dmBitsPerPel << "@" << c.request.dmDisplayFrequency;
+}
