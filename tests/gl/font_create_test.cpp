@@ -1,0 +1,85 @@
+// Making the glyph lists through the host, and deleting them.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "app/frmMain.h"
+#include "host/sdl/outline_font.h"
+#include "render/mFont.h"
+#include "support/fake_host.h"
+#include "support/gl_context.h"
+
+namespace {
+
+TEST(FontCreate, AsksTheHostForBoldVerdanaOutlinesThenReleasesTheFont) {
+  testing_support::OffscreenGL gl;
+  testing_support::ScopedFakeHost s;
+  auto& f = s.fake;
+  f.glyphAdvance = 0.625f;
+  frmMain window;
+  const std::string dc = std::to_string(window.hDC());
+  mFont::GlyphMetrics[255].gmfCellIncX = 0;
+  mFont::CreateOutlineFont(window);
+
+  ASSERT_NE(mFont::FontListBase, 0u) << "256 list names were reserved";
+  ASSERT_EQ(f.fontsCreated.size(), 1u);
+  const host::FontRequest& r = f.fontsCreated[0];
+  const int want[] = {-24, 0, 0, 0, 700, 0, 0, 0, 0, 4, 0, 4, 0};
+  const int got[] = {r.height, r.width, r.escapement, r.orientation, r.weight,
+                     r.italic, r.underline, r.strikeOut, r.charSet, r.outputPrecision,
+                     r.clipPrecision, r.quality, r.pitchAndFamily};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(got[i], want[i]) << "argument " << i;
+  EXPECT_EQ(r.faceName, "Verdana");
+
+  const int create = f.IndexOf("CreateFontA(");
+  const int select = f.IndexOf("SelectObject(", create);
+  const int outlines = f.IndexOf("wglUseFontOutlinesA(", select);
+  const int release = f.IndexOf("DeleteObject(", outlines);
+  ASSERT_GE(create, 0);
+  ASSERT_GT(select, create);
+  ASSERT_GT(outlines, select);
+  ASSERT_GT(release, outlines) << "the font is released once the lists are built";
+  // The font the host handed out is the one selected and then released.
+  const std::string& released = f.calls[release];
+  const std::string font = released.substr(13, released.size() - 14);
+  ASSERT_FALSE(font.empty());
+  EXPECT_EQ(f.calls[select], "SelectObject(" + dc + "|" + font + ")");
+  EXPECT_EQ(f.calls[outlines], "wglUseFontOutlinesA(" + dc + "|0|255|" +
+                                   std::to_string(mFont::FontListBase) + "|0.200000|" +
+                                   std::to_string(host::WGL_FONT_POLYGONS) + ")");
+  EXPECT_EQ(f.calls[release], "DeleteObject(" + font + ")");
+  EXPECT_EQ(f.IndexOf("SelectObject(", select + 1), -1) << "nothing is selected back";
+
+  for (int c = 0; c < 255; ++c) EXPECT_EQ(mFont::GlyphMetrics[c].gmfCellIncX, 0.625f) << c;
+  EXPECT_EQ(mFont::GlyphMetrics[255].gmfCellIncX, 0.0f);
+  EXPECT_EQ(mFont::GlyphMetrics[256].gmfCellIncX, 0.0f);
+
+  // Every window opening makes a font of its own.
+  mFont::CreateOutlineFont(window);
+  EXPECT_EQ(f.fontsCreated.size(), 2u);
+  EXPECT_EQ(f.CallsStartingWith("DeleteObject(").size(), 2u);
+}
+
+TEST(FontCreate, DeleteOutlineFontRemovesAllTheLists) {
+  testing_support::OffscreenGL gl;
+  host::FontRequest r;
+  r.weight = host::FW_BOLD;
+  r.faceName = "Verdana";
+  mFont::FontListBase = glGenLists(256);
+  ASSERT_EQ(host::sdl::BuildOutlineFont(r, 0, 255, mFont::FontListBase, 0, 0.2f,
+                                        host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
+            1);
+  glNewList(mFont::FontListBase + 255, GL_COMPILE);
+  glEndList();
+  ASSERT_TRUE(glIsList(mFont::FontListBase + 'Q'));
+  mFont::DeleteOutlineFont();
+  for (GLuint c : {0u, 65u, 'Q' + 0u, 254u, 255u})
+    EXPECT_FALSE(glIsList(mFont::FontListBase + c)) << c;
+  // Calling a deleted list does nothing: no glyph, no advance.
+  glLoadIdentity();
+  glCallList(mFont::FontListBase + 'Q');
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  EXPECT_EQ(m[12], 0.0f);
+}
+
+}  // namespace
