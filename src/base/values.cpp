@@ -24,19 +24,18 @@ const char* ErrorName(ErrorKind kind) {
 
 namespace {
 
+// "file, line n: detail", with whichever parts are known.
+std::string Where(const std::string& detail, const std::string& file, int line) {
+  std::string text = file;
+  if (!file.empty() && line > 0) text += ", line " + std::to_string(line);
+  if (!file.empty() && !detail.empty()) text += ": ";
+  return text + detail;
+}
+
 std::string Describe(ErrorKind kind, const std::string& detail,
                      const std::string& file, int line) {
-  std::string text = ErrorName(kind);
-  if (!file.empty() || !detail.empty()) {
-    text += ": ";
-    if (!file.empty()) {
-      text += file;
-      if (line > 0) text += ", line " + std::to_string(line);
-      if (!detail.empty()) text += ": ";
-    }
-    text += detail;
-  }
-  return text;
+  std::string where = Where(detail, file, line);
+  return where.empty() ? ErrorName(kind) : ErrorName(kind) + (": " + where);
 }
 
 }  // namespace
@@ -52,15 +51,8 @@ RuntimeError::RuntimeError(ErrorKind kind, std::string detail, std::string file,
 std::string RuntimeError::BoxText() const {
   std::string text = "Run-time error '" + std::to_string(Number()) + "':\n\n";
   text += ErrorName(kind_);
-  if (!file_.empty() || !detail_.empty()) {
-    text += "\n\n";
-    if (!file_.empty()) {
-      text += file_;
-      if (line_ > 0) text += ", line " + std::to_string(line_);
-      if (!detail_.empty()) text += ": ";
-    }
-    text += detail_;
-  }
+  std::string where = Where(detail_, file_, line_);
+  if (!where.empty()) text += "\n\n" + where;
   return text;
 }
 
