@@ -39,12 +39,24 @@ constexpr std::int16_t kUpArrow = 38;
 }
 
 int Child(const std::string& mode) {
-  if (mode == "startup") {
+  if (mode == "startup" || mode == "startup-explain") {
+    // The explaining run prints the platform calls of the start-up on
+    // stderr, in ms from the start of main.
+    static std::vector<std::pair<std::string, double>> trace;
+    static double start = NowSeconds();
     host::sdl::SdlHost sdl;
     std::string why;
     if (!sdl.Start(&why)) throw std::runtime_error("no display: " + why);
+    trace.emplace_back("SDL started", NowSeconds());
     ProbeHost probe(sdl);
-    probe.onSwap = [](int) { Report(NowSeconds()); };
+    if (mode == "startup-explain") probe.trace = &trace;
+    probe.onSwap = [explain = mode == "startup-explain"](int) {
+      const double now = NowSeconds();
+      if (explain)
+        for (const auto& [what, when] : trace)
+          std::fprintf(stderr, "  %8.2f  %s\n", (when - start) * 1e3, what.c_str());
+      Report(now);
+    };
     RunMain(probe);
   }
   if (mode == "startup-floor") {
@@ -53,7 +65,7 @@ int Child(const std::string& mode) {
     w.ClearAndSwap();
     Report(NowSeconds());
   }
-  if (mode == "rss") {
+  if (mode == "rss" || mode == "rss-explain") {
     host::sdl::SdlHost sdl;
     std::string why;
     if (!sdl.Start(&why)) throw std::runtime_error("no display: " + why);
@@ -65,7 +77,17 @@ int Child(const std::string& mode) {
       events->Form_KeyDown(kUpArrow, 0);
       events->Form_MouseMove(0, 0, 330.0f, 200.0f);
     };
-    probe.onSwap = [](int swaps) {
+    static std::vector<std::pair<std::string, double>> trace;
+    const bool explain = mode == "rss-explain";
+    if (explain) {
+      probe.trace = &trace;
+      probe.traceMemory = true;
+    }
+    probe.onSwap = [explain, &probe](int swaps) {
+      if (swaps == 1 && explain) {
+        for (const auto& entry : trace) std::fprintf(stderr, "  %s\n", entry.first.c_str());
+        probe.trace = nullptr;
+      }
       if (swaps >= kWalkPasses) Report(PeakRssKiB());
     };
     RunMain(probe);

@@ -89,6 +89,19 @@ Figure ToggleFigure(GameSession& game, int trials) {
   return {"toggle", m[0] * kMs, m[1] * kMs, 3.0, "ms"};
 }
 
+// The platform calls of one toggle on a time line, in ms from its start.
+void ExplainToggle(GameSession& game) {
+  std::vector<std::pair<std::string, double>> trace;
+  game.Probe().trace = &trace;
+  const double start = NowSeconds();
+  game.Reopen();
+  const double end = NowSeconds();
+  game.Probe().trace = nullptr;
+  std::fprintf(stderr, "quorvale-bench: one toggle, %.2f ms:\n", (end - start) * kMs);
+  for (const auto& [what, when] : trace)
+    std::fprintf(stderr, "  %8.2f  %s\n", (when - start) * kMs, what.c_str());
+}
+
 // LoadWorld of the large world against reading its lines with getline.
 Figure LoadFigure(int trials) {
   volatile std::size_t sink = 0;
@@ -130,28 +143,40 @@ Figure RssFigure(const Folders& f, int trials) {
 
 }  // namespace
 
-std::vector<Figure> MeasureAll(const Folders& folders, int trials) {
+const std::vector<std::string>& FigureNames() {
+  static const std::vector<std::string> names = {
+      "frame_shipped", "frame_clear", "frame_32k", "startup", "toggle", "load_32k", "rss"};
+  return names;
+}
+
+std::vector<Figure> MeasureAll(const Folders& folders, int trials,
+                               const std::vector<std::string>& wanted, bool explain) {
+  auto want = [&](const char* name) {
+    return wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
+  };
   std::map<std::string, Figure> got;
-  try {
+  if (want("frame_shipped") || want("frame_clear") || want("toggle") || want("load_32k") ||
+      want("frame_32k")) try {
     GameSession game;
     game.Start(folders.shipped);
-    try {
+    if (want("frame_shipped") || want("frame_clear")) try {
       FrameFigures(game, trials, false, got);
     } catch (const std::exception& e) {
       Warn("frame_shipped", e);
     }
-    try {
+    if (want("toggle")) try {
       got["toggle"] = ToggleFigure(game, trials);
+      if (explain) ExplainToggle(game);
     } catch (const std::exception& e) {
       Warn("toggle", e);
     }
     game.Reload(folders.large);
-    try {
+    if (want("load_32k")) try {
       got["load_32k"] = LoadFigure(trials);
     } catch (const std::exception& e) {
       Warn("load_32k", e);
     }
-    try {
+    if (want("frame_32k")) try {
       FrameFigures(game, trials, true, got);
     } catch (const std::exception& e) {
       Warn("frame_32k", e);
@@ -159,21 +184,31 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials) {
   } catch (const std::exception& e) {
     Warn("the in-process figures", e);
   }
-  try {
+  if (want("startup")) try {
     got["startup"] = StartupFigure(folders, trials);
+    if (explain) {
+      auto r = SpawnChild("startup-explain", folders.shipped);
+      std::fprintf(stderr, "quorvale-bench: one start-up, %.2f ms from spawn\n",
+                   (r.printed - r.started) * kMs);
+    }
   } catch (const std::exception& e) {
     Warn("startup", e);
   }
-  try {
+  if (want("rss")) try {
     got["rss"] = RssFigure(folders, std::max(3, trials / 2));
+    if (explain) {
+      std::fprintf(stderr, "quorvale-bench: the memory of one walk, up to its first frame:\n");
+      auto r = SpawnChild("rss-explain", folders.shipped);
+      std::fprintf(stderr, "  peak after the walk: %.1f MiB\n", r.printed / 1024);
+    }
   } catch (const std::exception& e) {
     Warn("rss", e);
   }
 
   std::vector<Figure> figures;
-  for (const char* name :
-       {"frame_shipped", "frame_clear", "frame_32k", "startup", "toggle", "load_32k", "rss"})
-    if (auto it = got.find(name); it != got.end()) figures.push_back(it->second);
+  for (const auto& name : FigureNames())
+    if (auto it = got.find(name); it != got.end() && want(name.c_str()))
+      figures.push_back(it->second);
   return figures;
 }
 

@@ -20,8 +20,15 @@ struct Folders {
 std::vector<double> Interleaved(int trials, int reps,
                                 const std::vector<std::function<void()>>& runs);
 
-// Everything, in the order of the table. A figure that could not be
-// measured is left out and its reason goes to stderr.
-std::vector<Figure> MeasureAll(const Folders& folders, int trials);
+// The names of every figure, in the order of the table.
+const std::vector<std::string>& FigureNames();
+
+// The figures named in `wanted` (all when it is empty), in the order of the
+// table. A figure that could not be measured is left out and its reason
+// goes to stderr.
+// With `explain`, one more start-up, toggle and load are traced and their
+// phases printed on stderr.
+std::vector<Figure> MeasureAll(const Folders& folders, int trials,
+                               const std::vector<std::string>& wanted, bool explain = false);
 
 }  // namespace bench

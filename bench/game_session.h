@@ -41,6 +41,8 @@ class GameSession {
   // Closes the window.
   void Stop();
 
+  ProbeHost& Probe() { return *probe_; }
+
  private:
   host::sdl::SdlHost sdl_;
   std::unique_ptr<ProbeHost> probe_;

@@ -2,10 +2,12 @@
 // floor, measured in one run on this machine's display and GL.
 //
 //   quorvale-bench --data <folder with world.txt, ODD.BMP, LIGHTS.BMP>
-//                  [--trials N] [--table <markdown file>]
+//                  [--trials N] [--only name,name...] [--explain]
+//                  [--table <markdown file>]
 //
 // Prints one JSON line per figure. Exits non-zero only when a figure could
 // not be measured; a missed goal is a result, not a failure.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: quorvale-bench --data DIR [--trials N] [--table FILE]\n");
+  std::fprintf(stderr,
+               "usage: quorvale-bench --data DIR [--trials N] [--only NAME,...] [--explain] [--table FILE]\n");
   return 2;
 }
 
@@ -45,6 +48,15 @@ bench::Folders MakeFolders(const fs::path& data, const fs::path& root) {
   return f;
 }
 
+std::vector<std::string> Names(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+    names.push_back(list.substr(start, comma - start));
+  names.push_back(list.substr(start));
+  return names;
+}
+
 void WriteTable(const std::string& path, const std::vector<bench::Figure>& figures) {
   std::ofstream out(path);
   out << "| figure | value | floor | ratio | goal |\n| --- | ---: | ---: | ---: | ---: |\n";
@@ -64,15 +76,25 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "--child") return bench::RunChild(argv[2], argv[3]);
 
   std::string data, table;
+  std::vector<std::string> only;
   int trials = 9;
+  bool explain = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--data" && i + 1 < argc) data = argv[++i];
     else if (a == "--trials" && i + 1 < argc) trials = std::atoi(argv[++i]);
     else if (a == "--table" && i + 1 < argc) table = argv[++i];
+    else if (a == "--only" && i + 1 < argc) only = Names(argv[++i]);
+    else if (a == "--explain") explain = true;
     else return Usage();
   }
   if (data.empty() || trials < 1) return Usage();
+  for (const auto& name : only)
+    if (std::find(bench::FigureNames().begin(), bench::FigureNames().end(), name) ==
+        bench::FigureNames().end()) {
+      std::fprintf(stderr, "quorvale-bench: no figure %s\n", name.c_str());
+      return Usage();
+    }
   std::error_code ec;
   const fs::path dataDir = fs::absolute(data, ec);
   if (ec || !fs::is_directory(dataDir)) {
@@ -88,7 +110,7 @@ int main(int argc, char** argv) {
   const fs::path root = pattern;
   std::vector<bench::Figure> figures;
   try {
-    figures = bench::MeasureAll(MakeFolders(dataDir, root), trials);
+    figures = bench::MeasureAll(MakeFolders(dataDir, root), trials, only, explain);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorvale-bench: %s\n", e.what());
   }
@@ -97,5 +119,6 @@ int main(int argc, char** argv) {
   for (const auto& f : figures) std::printf("%s\n", bench::JsonLine(f).c_str());
   std::fflush(stdout);
   if (!table.empty()) WriteTable(table, figures);
-  return figures.size() == 7 ? 0 : 1;
+  const std::size_t expected = only.empty() ? bench::FigureNames().size() : only.size();
+  return figures.size() == expected ? 0 : 1;
 }

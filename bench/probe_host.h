@@ -3,14 +3,37 @@
 // each event pump, so the game's own start-up and loop can be timed.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "clock.h"
 #include "host/host.h"
 
 namespace bench {
 
+double PeakRssKiB();  // children.h
+
 class ProbeHost : public host::Host {
+ private:
+  template <class F>
+  auto Traced(const char* name, F&& call) {
+    if (trace) trace->emplace_back(std::string(name) + " >", NowSeconds());
+    struct End {
+      ProbeHost* self;
+      const char* name;
+      ~End() {
+        if (!self->trace) return;
+        std::string mark = std::string(name) + " <";
+        if (self->traceMemory) mark += " (peak " + std::to_string(PeakRssKiB() / 1024) + " MiB)";
+        self->trace->emplace_back(mark, NowSeconds());
+      }
+    } end{this, name};
+    return call();
+  }
+
  public:
   explicit ProbeHost(host::Host& inner) : inner_(inner) {}
 
@@ -18,6 +41,10 @@ class ProbeHost : public host::Host {
   std::function<void(int)> onSwap;
   // Called after each event pump, with the events of the newest form.
   std::function<void(host::FormEvents*)> afterDoEvents;
+  // When set, the slow platform calls of a window opening are entered
+  // here with the clock at their start and end, to show where time goes.
+  std::vector<std::pair<std::string, double>>* trace = nullptr;
+  bool traceMemory = false;  // the peak resident memory at each call's end too
 
   // Yes/No questions answer No; any other box answers OK and its text goes
   // to stderr (an unattended run must never wait for a click).
@@ -25,13 +52,13 @@ class ProbeHost : public host::Host {
 
   host::FormId CreateForm(host::FormEvents* events) override {
     events_ = events;
-    return inner_.CreateForm(events);
+    return Traced("CreateForm", [&] { return inner_.CreateForm(events); });
   }
-  void Show(host::FormId f) override { inner_.Show(f); }
+  void Show(host::FormId f) override { Traced("Show", [&] { inner_.Show(f); }); }
   void SetForegroundWindow(host::FormId f) override { inner_.SetForegroundWindow(f); }
   void SetFocus(host::FormId f) override { inner_.SetFocus(f); }
   void SetWindowStateMaximized(host::FormId f) override { inner_.SetWindowStateMaximized(f); }
-  void Close(host::FormId f) override { inner_.Close(f); }
+  void Close(host::FormId f) override { Traced("Close", [&] { inner_.Close(f); }); }
   bool IsShown(host::FormId f) override { return inner_.IsShown(f); }
   void SetCaption(host::FormId f, const std::string& c) override { inner_.SetCaption(f, c); }
   std::string Caption(host::FormId f) override { return inner_.Caption(f); }
@@ -48,19 +75,28 @@ class ProbeHost : public host::Host {
     if (afterDoEvents) afterDoEvents(events_);
   }
   void RestoreDesktop() override { inner_.RestoreDesktop(); }
-  [[noreturn]] void End(int status) override { inner_.End(status); }
+  [[noreturn]] void End(int status) override {
+    inner_.End(status);
+    std::abort();
+  }
   host::HDC GetDC(host::FormId f) override { return inner_.GetDC(f); }
   int ChoosePixelFormat(host::HDC dc, const host::PixelFormatDescriptor& p) override {
     return inner_.ChoosePixelFormat(dc, p);
   }
   int SetPixelFormat(host::HDC dc, int format, const host::PixelFormatDescriptor& p) override {
-    return inner_.SetPixelFormat(dc, format, p);
+    return Traced("SetPixelFormat", [&] { return inner_.SetPixelFormat(dc, format, p); });
   }
-  host::HGLRC wglCreateContext(host::HDC dc) override { return inner_.wglCreateContext(dc); }
-  int wglMakeCurrent(host::HDC dc, host::HGLRC rc) override { return inner_.wglMakeCurrent(dc, rc); }
-  int wglDeleteContext(host::HGLRC rc) override { return inner_.wglDeleteContext(rc); }
+  host::HGLRC wglCreateContext(host::HDC dc) override {
+    return Traced("wglCreateContext", [&] { return inner_.wglCreateContext(dc); });
+  }
+  int wglMakeCurrent(host::HDC dc, host::HGLRC rc) override {
+    return Traced("wglMakeCurrent", [&] { return inner_.wglMakeCurrent(dc, rc); });
+  }
+  int wglDeleteContext(host::HGLRC rc) override {
+    return Traced("wglDeleteContext", [&] { return inner_.wglDeleteContext(rc); });
+  }
   int SwapBuffers(host::HDC dc) override {
-    const int r = inner_.SwapBuffers(dc);
+    const int r = Traced("SwapBuffers", [&] { return inner_.SwapBuffers(dc); });
     ++swaps_;
     if (onSwap) onSwap(swaps_);
     return r;
@@ -83,10 +119,14 @@ class ProbeHost : public host::Host {
   int wglUseFontOutlinesA(host::HDC dc, std::uint32_t first, std::uint32_t count,
                           std::uint32_t listBase, float deviation, float extrusion,
                           int format, host::GLYPHMETRICSFLOAT* metrics) override {
-    return inner_.wglUseFontOutlinesA(dc, first, count, listBase, deviation, extrusion, format,
-                                      metrics);
+    return Traced("wglUseFontOutlinesA", [&] {
+      return inner_.wglUseFontOutlinesA(dc, first, count, listBase, deviation, extrusion, format,
+                                        metrics);
+    });
   }
-  void LoadPicture(host::FormId f, const std::string& path) override { inner_.LoadPicture(f, path); }
+  void LoadPicture(host::FormId f, const std::string& path) override {
+    Traced("LoadPicture", [&] { inner_.LoadPicture(f, path); });
+  }
   float PictureScaleWidth(host::FormId f) override { return inner_.PictureScaleWidth(f); }
   float PictureScaleHeight(host::FormId f) override { return inner_.PictureScaleHeight(f); }
   std::uint32_t PicturePoint(host::FormId f, float x, float y) override {
