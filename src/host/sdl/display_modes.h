@@ -1,7 +1,10 @@
 // Display modes in the original platform's terms.
 #pragma once
 
+#include <SDL2/SDL_video.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "host/host.h"
 
@@ -17,5 +20,10 @@ std::uint32_t ReportedBitsPerPixel(int bytesPerPixel, int bitsPerPixel);
 // mode's value), and the refresh rate only when DM_DISPLAYFREQUENCY is set.
 bool ModeSatisfies(const DevMode& listed, const DevMode& request,
                    const DevMode& current);
+
+// The first display's modes as SDL lists them, or its desktop mode alone
+// when the driver lists none of a real size (the offscreen driver lists one
+// empty mode).
+std::vector<SDL_DisplayMode> ListedModes();
 
 }  // namespace host::sdl

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "host/sdl/crosshair.h"
+#include "host/sdl/display_modes.h"
 #include "host/sdl/frame_extents.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/message_box.h"
@@ -166,9 +167,9 @@ void SdlHost::ApplyFullscreen(Form& f) {
   SDL_SetWindowBordered(f.window, SDL_FALSE);
   SDL_SetWindowPosition(f.window, b.x, b.y);
   SDL_SetWindowSize(f.window, w, h);
-  SDL_DisplayMode mode{};
-  if (modeIndex_ >= 0 && SDL_GetDisplayMode(0, modeIndex_, &mode) == 0) {
-    SDL_SetWindowDisplayMode(f.window, &mode);
+  const auto modes = ListedModes();
+  if (modeIndex_ >= 0 && modeIndex_ < static_cast<int>(modes.size())) {
+    SDL_SetWindowDisplayMode(f.window, &modes[modeIndex_]);
     SDL_SetWindowFullscreen(f.window, SDL_WINDOW_FULLSCREEN);
   } else {
     SDL_SetWindowFullscreen(f.window, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -45,8 +45,9 @@ DevMode SdlHost::DesktopMode() const {
 }
 
 DevMode SdlHost::CurrentMode() const {
-  SDL_DisplayMode m{};
-  if (modeIndex_ >= 0 && SDL_GetDisplayMode(0, modeIndex_, &m) == 0) return FromSdl(m);
+  const auto modes = ListedModes();
+  if (modeIndex_ >= 0 && modeIndex_ < static_cast<int>(modes.size()))
+    return FromSdl(modes[modeIndex_]);
   return DesktopMode();
 }
 
@@ -60,11 +61,9 @@ int SdlHost::EnumDisplaySettingsA(std::uint32_t modeNum, DevMode& mode) {
     return 1;
   }
   // At the end of the list the record keeps what the last call put there.
-  const int count = SDL_GetNumDisplayModes(0);
-  if (count < 0 || modeNum >= static_cast<std::uint32_t>(count)) return 0;
-  SDL_DisplayMode m{};
-  if (SDL_GetDisplayMode(0, static_cast<int>(modeNum), &m) != 0) return 0;
-  mode = FromSdl(m);
+  const auto modes = ListedModes();
+  if (modeNum >= modes.size()) return 0;
+  mode = FromSdl(modes[modeNum]);
   return 1;
 }
 
@@ -72,10 +71,9 @@ int SdlHost::EnumDisplaySettingsA(std::uint32_t modeNum, DevMode& mode) {
 // such a window is shown and puts the desktop back when it goes.
 int SdlHost::ChangeDisplaySettingsA(const DevMode& mode, std::uint32_t flags) {
   const DevMode current = CurrentMode();
-  const int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode listed{};
-    if (SDL_GetDisplayMode(0, i, &listed) != 0) continue;
+  const auto modes = ListedModes();
+  for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
+    const SDL_DisplayMode& listed = modes[i];
     if (!ModeSatisfies(FromSdl(listed), mode, current)) continue;
     if (flags & kCdsTest) return DISP_CHANGE_SUCCESSFUL;
     SDL_DisplayMode desktop{};
