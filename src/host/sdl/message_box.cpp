@@ -44,12 +44,16 @@ std::string BoxText(const std::string& text) {
   return out;
 }
 
-int ShowMessageBox(const std::string& text, const std::string& title, int style) {
+int ShowMessageBox(const std::string& text, const std::string& title, int style,
+                   SDL_Window* parent) {
   const BoxLayout layout = LayoutFor(style);
   const std::string body = BoxText(text);
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (const auto& b : layout.buttons) buttons.push_back({b.flags, b.id, b.text});
   SDL_MessageBoxData data{};
+  // Tied to the game's window, a window manager keeps the box above it,
+  // fullscreen or not.
+  data.window = parent;
   // Yes reads before No, as on the original platform.
   data.flags = layout.flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
   data.title = title.c_str();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace host::sdl {
 
 struct BoxButton {
@@ -26,8 +28,10 @@ BoxLayout LayoutFor(int style);
 // them at line feeds.
 std::string BoxText(const std::string& text);
 
-// Shows the box and returns the button pressed. With no display to show it
-// on, the text goes to standard error and the default button is the answer.
-int ShowMessageBox(const std::string& text, const std::string& title, int style);
+// Shows the box over `parent` (may be null) and returns the button pressed.
+// With no display to show it on, the text goes to standard error and the
+// default button is the answer.
+int ShowMessageBox(const std::string& text, const std::string& title, int style,
+                   SDL_Window* parent);
 
 }  // namespace host::sdl

@@ -90,7 +90,10 @@ SdlHost::Form* SdlHost::FormOfWindowId(std::uint32_t windowId) {
 }
 
 int SdlHost::MessageBox(const std::string& text, const std::string& title, int style) {
-  return ShowMessageBox(text, title, style);
+  SDL_Window* parent = nullptr;
+  for (const auto& [id, f] : forms_)
+    if (f.shown && f.window != nullptr) parent = f.window;  // the newest shown form
+  return ShowMessageBox(text, title, style, parent);
 }
 
 // ---- forms -------------------------------------------------------------------
