@@ -31,31 +31,34 @@ void WriteLargeWorld(const std::string& path) {
 
   // The player's start: eye at (3.5, 0.6, 6.3), facing 25 degrees, looking
   // 5.5 degrees up, with a 45 degree vertical field of view at 484 x 448.
-  const double eyeX = 3.5, eyeY = 0.6, eyeZ = 6.3;
-  const double bearing = 25.0, elevation = 5.5;
-  const double halfV = 22.5;
-  const double halfH = std::atan(std::tan(halfV * kDeg) * 484.0 / 448.0) / kDeg;
+  // Each triangle's centre is picked on the picture plane (inside a margin)
+  // and pushed out to a depth along the view, so all of them are seen.
+  const double eye[3] = {3.5, 0.6, 6.3};
+  const double b = 25.0 * kDeg, e = 5.5 * kDeg;
+  const double fwd[3] = {-std::sin(b) * std::cos(e), std::sin(e), -std::cos(b) * std::cos(e)};
+  const double right[3] = {std::cos(b), 0.0, -std::sin(b)};
+  const double up[3] = {-right[2] * fwd[1], right[2] * fwd[0] - right[0] * fwd[2],
+                        right[0] * fwd[1]};
+  const double tanV = std::tan(22.5 * kDeg) * 0.95, tanH = tanV * 484.0 / 448.0;
 
   std::fprintf(f, "// %d small triangles spread over the start view\r\n\r\n",
                kLargeWorldTriangles);
   std::fprintf(f, "NUMPOLLIES %d\r\n", kLargeWorldTriangles);
   Lcg rng;
   for (int t = 0; t < kLargeWorldTriangles; ++t) {
-    const double th = (bearing + rng.In(-halfH, halfH)) * kDeg;
-    const double el = (elevation + rng.In(-halfV, halfV)) * kDeg;
-    const double d = rng.In(3.0, 30.0);
-    const double px = eyeX - std::sin(th) * std::cos(el) * d;
-    const double py = eyeY + std::sin(el) * d;
-    const double pz = eyeZ - std::cos(th) * std::cos(el) * d;
-    // About six pixels across at any distance, facing the eye.
+    const double h = rng.In(-tanH, tanH), v = rng.In(-tanV, tanV);
+    const double d = rng.In(3.0, 30.0);  // depth along the view
+    double p[3];
+    for (int k = 0; k < 3; ++k) p[k] = eye[k] + d * (fwd[k] + h * right[k] + v * up[k]);
+    // About six pixels across at any depth, facing the eye.
     const double s = 0.011 * d;
-    const double rx = std::cos(th), rz = -std::sin(th);
     const double corners[3][2] = {{-0.5, -0.4}, {0.5, -0.4}, {0.0, 0.6}};
     if (t % 64 == 0) std::fprintf(f, "\r\n// triangle %d\r\n", t);
     for (const auto& c : corners) {
-      const double a = c[0] + rng.In(-0.1, 0.1), b = c[1] + rng.In(-0.1, 0.1);
-      std::fprintf(f, "%.6f %.6f %.6f %.6f %.6f\r\n", px + s * a * rx,
-                   py + s * b, pz + s * a * rz, rng.Next(), rng.Next());
+      const double a = c[0] + rng.In(-0.1, 0.1), w = c[1] + rng.In(-0.1, 0.1);
+      double q[3];
+      for (int k = 0; k < 3; ++k) q[k] = p[k] + s * (a * right[k] + w * up[k]);
+      std::fprintf(f, "%.6f %.6f %.6f %.6f %.6f\r\n", q[0], q[1], q[2], rng.Next(), rng.Next());
     }
   }
   if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
