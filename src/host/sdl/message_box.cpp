@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/host.h"
+#include "host/sdl/box_focus.h"
 
 namespace host::sdl {
 
@@ -61,7 +62,12 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+  int shown = -1;
+  {
+    BoxFocus focus(title);
+    shown = SDL_ShowMessageBox(&data, &pressed);
+  }
+  if (shown != 0) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
     return layout.defaultId;
   }
