@@ -105,6 +105,9 @@ int Child(const std::string& mode) {
 }  // namespace
 
 int RunChild(const std::string& mode, const std::string& folder) {
+  // A child that hangs (a display gone away, say) is killed rather than
+  // holding the whole run; its parent then reports the figure as missing.
+  alarm(120);
   try {
     if (chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
     return Child(mode);
