@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <unistd.h>
 
 #include "host/sdl/crosshair.h"
@@ -80,6 +81,12 @@ SdlHost::Form* SdlHost::Find(FormId form) {
 const SdlHost::Form* SdlHost::Find(FormId form) const {
   auto it = forms_.find(form);
   return it == forms_.end() ? nullptr : &it->second;
+}
+
+FormId SdlHost::IdOf(const Form& form) const {
+  for (const auto& [id, f] : forms_)
+    if (&f == &form) return id;
+  return 0;
 }
 
 SdlHost::Form* SdlHost::FormOfWindowId(std::uint32_t windowId) {
@@ -181,7 +188,7 @@ void SdlHost::ApplyFullscreen(Form& f) {
 
 void SdlHost::Show(FormId form) {
   Form* f = Find(form);
-  if (f == nullptr || f->closed) return;
+  if (f == nullptr) return;
   if (f->window == nullptr) {
     PixelFormatDescriptor plain;
     plain.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
@@ -210,7 +217,7 @@ void SdlHost::SetFocus(FormId form) {
 
 void SdlHost::SetWindowStateMaximized(FormId form) {
   Form* f = Find(form);
-  if (f == nullptr || f->closed || f->maximized) return;
+  if (f == nullptr || f->maximized) return;
   f->maximized = true;
   if (f->shown) {
     ApplyFullscreen(*f);
@@ -220,17 +227,22 @@ void SdlHost::SetWindowStateMaximized(FormId form) {
 
 void SdlHost::Close(FormId form) {
   Form* f = Find(form);
-  if (f == nullptr || f->closed) return;
+  if (f == nullptr || f->closing) return;
   std::int16_t cancel = 0;
-  f->events->Form_Unload(cancel);
+  f->closing = true;  // a handler that closes the form again does nothing
+  try {
+    f->events->Form_Unload(cancel);
+  } catch (...) {
+    f->closing = false;
+    throw;
+  }
+  f->closing = false;
   if (cancel != 0) return;
   DeleteContextsOf(form);
   if (f->window != nullptr) SDL_DestroyWindow(f->window);
-  f->window = nullptr;
-  f->shown = false;
-  f->closed = true;
   dcs_.erase(f->dc);
-  f->dc = 0;
+  // A closed form is gone for good; every window toggle makes a new one.
+  forms_.erase(form);
 }
 
 bool SdlHost::IsShown(FormId form) {
@@ -337,13 +349,9 @@ void SdlHost::Dispatch(const SDL_Event& e) {
       Form* f = FormOfWindowId(e.window.windowID);
       if (f == nullptr || !f->shown) return;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: {
-          FormId id = 0;
-          for (auto& [k, v] : forms_)
-            if (&v == f) id = k;
-          Close(id);
+        case SDL_WINDOWEVENT_CLOSE:
+          Close(IdOf(*f));
           return;
-        }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -355,8 +363,10 @@ void SdlHost::Dispatch(const SDL_Event& e) {
     case SDL_QUIT: {
       // An interrupt from the terminal arrives as this: close every window
       // the way its close button would.
-      for (auto& [id, f] : forms_)
-        if (f.shown) Close(id);
+      std::vector<FormId> shown;
+      for (const auto& [id, f] : forms_)
+        if (f.shown) shown.push_back(id);
+      for (FormId id : shown) Close(id);
       return;
     }
     default: return;

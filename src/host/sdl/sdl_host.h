@@ -88,7 +88,7 @@ class SdlHost : public Host {
     std::string caption;
     bool maximized = false;
     bool shown = false;
-    bool closed = false;
+    bool closing = false;  // inside its Form_Unload
     SDL_Window* window = nullptr;
     int pixelFormat = 0;  // set by SetPixelFormat; 1 is the only format
     HDC dc = 0;
@@ -106,6 +106,7 @@ class SdlHost : public Host {
   std::uint32_t NextHandle() { return ++lastHandle_; }
   Form* Find(FormId form);
   const Form* Find(FormId form) const;
+  FormId IdOf(const Form& form) const;
   Form* FormOfDc(HDC dc);
   Form* FormOfWindowId(std::uint32_t windowId);
   bool CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd);

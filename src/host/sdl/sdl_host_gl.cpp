@@ -11,12 +11,12 @@ SdlHost::Form* SdlHost::FormOfDc(HDC dc) {
   auto it = dcs_.find(dc);
   if (it == dcs_.end() || it->second.form == 0) return nullptr;
   Form* f = Find(it->second.form);
-  return (f == nullptr || f->closed) ? nullptr : f;
+  return f;
 }
 
 HDC SdlHost::GetDC(FormId form) {
   const Form* f = Find(form);
-  return (f == nullptr || f->closed) ? 0 : f->dc;
+  return f == nullptr ? 0 : f->dc;
 }
 
 // There is one format: the visual SDL finds for the descriptor when it
