@@ -157,8 +157,12 @@ bool TextInput::ReadLine(std::string& line) {
     }
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = begin;
-    while (p != stop && *p != '\n' && *p != '\r') ++p;
+    // The first LF, then the first CR before it: two vectorised scans of a
+    // short stretch beat a byte loop.
+    auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+    const char* p = lf != nullptr ? lf : stop;
+    if (auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(p - begin))))
+      p = cr;
     line.append(begin, p);
     any = true;
     if (p == stop) {

@@ -79,34 +79,27 @@ std::int16_t ReadCount(const std::string& piece, int lineNumber) {
   return static_cast<std::int16_t>(count);
 }
 
-// The five values of a vertex line. The tokens are those SplitTokens(line,
-// " ") gives, found in place rather than copied: the runs of characters
-// other than the space.
-void ReadVertex(const std::string& line, int lineNumber, WorldVertex& vertex) {
-  std::string_view tokens[5];
-  long found = 0;
-  std::size_t i = 0, n = line.size();
-  while (i < n) {
-    while (i < n && line[i] == ' ') ++i;
-    if (i == n) break;
-    std::size_t start = i;
-    while (i < n && line[i] != ' ') ++i;
-    if (found < 5) tokens[found] = std::string_view(line).substr(start, i - start);
-    if (++found > kMaxTokens)
-      base::Raise(base::ErrorKind::Overflow,
-                  "a vertex line holds more than 32768 numbers", kWorldPath, lineNumber);
-  }
-  if (found < 5)
+// The five values of a vertex line. Spaces are put after the line, in its
+// own buffer, so that the number reader may look past any token.
+void ReadVertex(std::string& line, int lineNumber, WorldVertex& vertex) {
+  const std::size_t length = line.size();
+  line.append(8, ' ');
+  world_numbers::VertexScan scan;
+  world_numbers::ScanVertexLine(std::string_view(line.data(), length), kMaxTokens, scan);
+  if (scan.tokens > kMaxTokens)
+    base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers",
+                kWorldPath, lineNumber);
+  if (scan.tokens < 5)
     base::Raise(base::ErrorKind::SubscriptOutOfRange,
-                "a vertex line needs 5 numbers, found " + std::to_string(found), kWorldPath,
-                lineNumber);
+                "a vertex line needs 5 numbers, found " + std::to_string(scan.tokens),
+                kWorldPath, lineNumber);
   float* fields[5] = {&vertex.x, &vertex.y, &vertex.z, &vertex.u, &vertex.v};
   for (int k = 0; k < 5; ++k) {
-    double value = world_numbers::LeadingNumber(tokens[k]);
+    double value = scan.value[k];
     float narrow = static_cast<float>(value);
     if (!std::isfinite(value) || std::isinf(narrow))
       base::Raise(base::ErrorKind::Overflow,
-                  "the number " + std::string(tokens[k]) + " is too large", kWorldPath,
+                  "the number " + std::string(scan.text[k]) + " is too large", kWorldPath,
                   lineNumber);
     *fields[k] = narrow;
   }

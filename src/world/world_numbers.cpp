@@ -1,7 +1,9 @@
 #include "world/world_numbers.h"
 
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -10,100 +12,264 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The length of the longest prefix of `s` (no sign, no tabs) that reads as
-// digits, an optional point and fraction and an optional exponent; 0 when
-// there is not a single mantissa digit. `decimalExponent` receives a rough
-// power of ten of the value, enough to tell overflow from underflow.
-std::size_t NumberPrefix(std::string_view s, long long& decimalExponent, bool& allZero) {
-  std::size_t i = 0, n = s.size();
-  long long intDigits = 0, leadingFractionZeros = 0;
-  bool seenNonZero = false;
-  std::size_t digits = 0;
-  while (i < n && IsDigit(s[i])) {
-    if (s[i] != '0') seenNonZero = true;
-    if (seenNonZero) ++intDigits;
-    ++digits;
+// Exact powers of ten a double holds.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+struct Scan {
+  std::size_t end = 0;   // one past the last character of the number
+  bool digits = false;   // at least one mantissa digit
+  bool negative = false;
+  bool zero = true;      // every mantissa digit is 0
+  bool exact = true;     // the fast path below applies
+  std::uint64_t mantissa = 0;  // significant digits, while there are at most 19
+  long long scale = 0;         // the value is mantissa x 10^scale
+  long long magnitude = 0;     // roughly the power of ten of the value
+};
+
+// One pass over the leading number of `s`, skipping tabs anywhere when
+// kTabs: sign, digits, point, fraction, and an exponent only when it has a
+// digit. Made twice, so that the common tab-free token pays for no checks.
+template <bool kTabs>
+Scan ScanNumber(std::string_view s) {
+  // Locals throughout, stored into the result once at the end: the result
+  // may alias the characters as far as the compiler knows.
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  auto skip = [&](std::size_t& k) {
+    if constexpr (kTabs)
+      while (k < n && p[k] == '\t') ++k;
+  };
+  bool negative = false, digits = false, exact = true;
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  long long intDigits = 0, leadingFractionZeros = 0, droppedInt = 0, fractionKept = 0;
+  skip(i);
+  if (i < n && (p[i] == '+' || p[i] == '-')) {
+    negative = p[i] == '-';
     ++i;
+    skip(i);
   }
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && IsDigit(s[i])) {
-      if (!seenNonZero) {
-        if (s[i] == '0')
-          ++leadingFractionZeros;
-        else
-          seenNonZero = true;
+  while (i < n && IsDigit(p[i])) {
+    digits = true;
+    auto d = static_cast<std::uint64_t>(p[i] - '0');
+    if (mantissa != 0 || d != 0) {
+      ++intDigits;
+      if (significant < 19) {
+        mantissa = mantissa * 10 + d;
+        ++significant;
+      } else {
+        exact = false;
+        ++droppedInt;
       }
-      ++digits;
+    }
+    ++i;
+    skip(i);
+  }
+  if (i < n && p[i] == '.') {
+    ++i;
+    skip(i);
+    while (i < n && IsDigit(p[i])) {
+      digits = true;
+      auto d = static_cast<std::uint64_t>(p[i] - '0');
+      if (mantissa == 0 && d == 0) {
+        ++leadingFractionZeros;
+      } else if (significant < 19) {
+        mantissa = mantissa * 10 + d;
+        ++significant;
+        ++fractionKept;
+      } else {
+        exact = false;  // digits beyond these do not move the value's scale
+      }
       ++i;
+      skip(i);
     }
   }
-  if (digits == 0) return 0;
+  Scan r;
+  r.negative = negative;
+  if (!digits) return r;
+  r.digits = true;
+  r.exact = exact;
+  r.mantissa = mantissa;
+  r.zero = mantissa == 0;
+  r.end = i;
   long long exponent = 0;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+  if (i < n && (p[i] == 'e' || p[i] == 'E')) {
     std::size_t j = i + 1;
-    bool negative = false;
-    if (j < n && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
-    if (j < n && IsDigit(s[j])) {
-      while (j < n && IsDigit(s[j])) {
-        if (exponent < 1000000000) exponent = exponent * 10 + (s[j] - '0');
+    skip(j);
+    bool minus = false;
+    if (j < n && (p[j] == '+' || p[j] == '-')) {
+      minus = p[j++] == '-';
+      skip(j);
+    }
+    if (j < n && IsDigit(p[j])) {
+      while (j < n && IsDigit(p[j])) {
+        if (exponent < 1000000000) exponent = exponent * 10 + (p[j] - '0');
         ++j;
+        skip(j);
       }
-      if (negative) exponent = -exponent;
-      i = j;
+      if (minus) exponent = -exponent;
+      r.end = j;
     }
   }
-  allZero = !seenNonZero;
-  decimalExponent = (intDigits > 0 ? intDigits - 1 : -leadingFractionZeros - 1) + exponent;
-  return i;
+  r.scale = exponent + droppedInt - fractionKept - leadingFractionZeros;
+  r.magnitude = (intDigits > 0 ? intDigits - 1 : -leadingFractionZeros - 1) + exponent;
+  return r;
 }
 
-// The value of a prefix found by NumberPrefix.
-double PrefixValue(std::string_view s, std::size_t length, long long decimalExponent,
-                   bool allZero) {
-  if (allZero) return 0.0;
-  double value = 0.0;
-  auto result = std::from_chars(s.data(), s.data() + length, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range)
-    return decimalExponent < 0 ? 0.0 : std::numeric_limits<double>::infinity();
-  return value;
+inline double Value(std::string_view s, const Scan& r, bool skipTabs) {
+  if (r.zero) return r.negative ? -0.0 : 0.0;
+  double value;
+  // A mantissa and a power of ten that are both exact doubles: one correctly
+  // rounded multiplication or division gives the correctly rounded value.
+  if (r.exact && r.mantissa <= (1ull << 53) && r.scale >= -22 && r.scale <= 22) {
+    double m = static_cast<double>(r.mantissa);
+    value = r.scale >= 0 ? m * kPow10[r.scale] : m / kPow10[-r.scale];
+  } else {
+    // The prefix without tabs or its leading sign, for the full parser.
+    std::string text;
+    bool sawMantissa = false;
+    for (std::size_t i = 0; i < r.end; ++i) {
+      char c = s[i];
+      if (skipTabs && c == '\t') continue;
+      if ((c == '+' || c == '-') && !sawMantissa) continue;  // the leading sign
+      sawMantissa = true;
+      text += c;
+    }
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value,
+                               std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range)
+      value = r.magnitude < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return r.negative ? -value : value;
+}
+
+// ---- the plain decimal, 8 digits at a time ------------------------------------
+//
+// Most tokens are a sign, up to 7 digits, a point and up to 7 more, and
+// nothing else. Reading them with whole-word arithmetic instead of a loop
+// per character avoids a mispredicted branch at every end of a digit run.
+
+static_assert(std::endian::native == std::endian::little,
+              "the word-at-a-time digit reading assumes a little-endian machine");
+
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// How many of the 8 bytes, from the first, are digits. A borrow or carry
+// only ever runs from a non-digit byte towards later bytes, so the first
+// non-digit is always found exactly.
+inline int DigitRun(std::uint64_t v) {
+  std::uint64_t below = v - 0x3030303030303030ull;  // bytes under '0' set their top bit
+  std::uint64_t above = v + 0x4646464646464646ull;  // bytes over '9' set their top bit
+  std::uint64_t mask = (below | above | v) & 0x8080808080808080ull;
+  return mask == 0 ? 8 : __builtin_ctzll(mask) / 8;
+}
+
+// The value of the first `k` (0 to 7) digit bytes of `v`.
+inline std::uint64_t DigitsValue(std::uint64_t v, int k) {
+  if (k == 0) return 0;
+  std::uint64_t d = (v - 0x3030303030303030ull) << (8 * (8 - k));  // leading zeros
+  d = d * 10 + (d >> 8);
+  d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+      32;
+  return d;
+}
+
+constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// Reads such a plain decimal at `p`, moving `p` past it; false (and `p`
+// unspecified) when the text there does not start with one. 8 bytes past
+// wherever it stops must be readable.
+inline bool PlainDecimalAt(const char*& p, const char* end, double& value) {
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  std::uint64_t word = Load8(p);
+  int wholeDigits = DigitRun(word);
+  if (wholeDigits == 8 || wholeDigits > end - p) return false;
+  std::uint64_t mantissa = DigitsValue(word, wholeDigits);
+  p += wholeDigits;
+  int fractionDigits = 0;
+  if (p < end && *p == '.') {
+    ++p;
+    word = Load8(p);
+    fractionDigits = DigitRun(word);
+    if (fractionDigits == 8 || fractionDigits > end - p) return false;
+    mantissa = mantissa * kPow10Int[fractionDigits] + DigitsValue(word, fractionDigits);
+    p += fractionDigits;
+  }
+  if (wholeDigits + fractionDigits == 0) return false;
+  // Both exact doubles (at most 14 digits), so one division rounds correctly.
+  double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
+  value = negative ? -v : v;
+  return true;
+}
+
+// True, with the value, when the whole token is such a plain decimal.
+inline bool PlainDecimal(std::string_view token, double& value) {
+  const char* p = token.data();
+  const char* end = p + token.size();
+  return PlainDecimalAt(p, end, value) && p == end;
 }
 
 }  // namespace
 
 double LeadingNumber(std::string_view token) {
-  std::string untabbed;
-  if (token.find('\t') != std::string_view::npos) {
-    untabbed.reserve(token.size());
-    for (char c : token)
-      if (c != '\t') untabbed += c;
-    token = untabbed;
+  bool tabs = token.find('\t') != std::string_view::npos;
+  Scan r = tabs ? ScanNumber<true>(token) : ScanNumber<false>(token);
+  if (!r.digits) return 0.0;
+  return Value(token, r, tabs);
+}
+
+double LeadingNumberPadded(std::string_view token, bool tabs) {
+  double value;
+  if (!tabs && PlainDecimal(token, value)) return value;
+  Scan r = tabs ? ScanNumber<true>(token) : ScanNumber<false>(token);
+  if (!r.digits) return 0.0;
+  return Value(token, r, tabs);
+}
+
+void ScanVertexLine(std::string_view line, long maxTokens, VertexScan& out) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  long found = 0;
+  for (;;) {
+    while (p < end && *p == ' ') ++p;
+    if (p == end) break;
+    const char* start = p;
+    if (found < 5) {
+      // The common case reads the number and finds the token's end at once.
+      double value;
+      if (PlainDecimalAt(p, end, value) && (p == end || *p == ' ')) {
+        out.text[found] = std::string_view(start, static_cast<std::size_t>(p - start));
+        out.value[found] = value;
+        if (++found > maxTokens) break;
+        continue;
+      }
+      p = start;
+    }
+    while (p < end && *p != ' ') ++p;
+    if (found < 5) {
+      std::string_view token(start, static_cast<std::size_t>(p - start));
+      out.text[found] = token;
+      out.value[found] =
+          LeadingNumberPadded(token, token.find('\t') != std::string_view::npos);
+    }
+    if (++found > maxTokens) break;
   }
-  bool negative = false;
-  if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
-    negative = token[0] == '-';
-    token.remove_prefix(1);
-  }
-  long long decimalExponent = 0;
-  bool allZero = true;
-  std::size_t length = NumberPrefix(token, decimalExponent, allZero);
-  if (length == 0) return 0.0;
-  double value = PrefixValue(token, length, decimalExponent, allZero);
-  return negative ? -value : value;
+  out.tokens = found;
 }
 
 bool WholeNumber(std::string_view text, double& value) {
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  long long decimalExponent = 0;
-  bool allZero = true;
-  std::size_t length = NumberPrefix(text, decimalExponent, allZero);
-  if (length == 0 || length != text.size()) return false;
-  value = PrefixValue(text, length, decimalExponent, allZero);
-  if (negative) value = -value;
+  Scan r = ScanNumber<false>(text);
+  if (!r.digits || r.end != text.size()) return false;
+  value = Value(text, r, false);
   return true;
 }
 

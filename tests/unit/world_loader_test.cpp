@@ -327,9 +327,31 @@ TEST(LeadingNumber, TheLongestLeadingNumberTabsIgnored) {
       {"00012.50", 12.5}, {"1e-400", 0},     {"1e400", inf},
       {"-1e400", -inf}, {"0e99999", 0},      {"1d5", 1},
       {"0.1000000000000000055511151231257827", 0.1},
+      {"0.05", 0.05},   {"-0.0625", -0.0625}, {"1234567.1234567", 1234567.1234567},
+      {"12345678", 12345678}, {"12345678.5", 12345678.5}, {"0.12345678", 0.12345678},
+      {"9007199254740993", 9007199254740992.0}, {"123456789012345678901234", 1.2345678901234568e23},
+      {"1e22", 1e22},   {"1e23", 1e23},     {"4.9e-324", 4.9e-324},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(OGLUtils::world_numbers::LeadingNumber(c.token), c.value) << c.token;
+    // A vertex line reads each token to the same value, wherever it stands.
+    std::string t = c.token;
+    if (t.empty() || t.find(' ') != std::string::npos) continue;
+    std::string line = "  " + t + " 1 " + t + "  " + t + " x " + t + "        ";
+    OGLUtils::world_numbers::VertexScan scan;
+    OGLUtils::world_numbers::ScanVertexLine(std::string_view(line.data(), line.size() - 8),
+                                            32768, scan);
+    ASSERT_EQ(scan.tokens, 6) << t;
+    EXPECT_EQ(scan.value[4], 0.0) << t;  // "x"
+    for (int k : {0, 2, 3}) {
+      EXPECT_EQ(scan.value[k] == c.value || (std::isnan(scan.value[k]) && std::isnan(c.value)),
+                true)
+          << t << " as token " << k;
+      EXPECT_EQ(std::signbit(scan.value[k]), std::signbit(c.value)) << t;
+    }
+    EXPECT_EQ(scan.text[0], c.token);
+  }
 }
 
 }  // namespace
