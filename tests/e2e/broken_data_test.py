@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Broken data as a user meets it: a world file cut short shows an error box
+before the start-up question, a texture that is no picture shows one once
+the window opens; either way OK ends the program with a non-zero status and
+no window is left."""
+
+import os
+
+from scenario import Scenario, xdrive
+
+
+def is_error_box(w):
+    # Message boxes carry the product name as their title and, unlike the
+    # main window, no window class.
+    return w.name == "Quorvale" and not w.is_game
+
+
+def dismiss_error_box(s, what, label):
+    try:
+        box = s.server.wait_window("an error box " + what, is_error_box, timeout=30)
+    except xdrive.DriveError as e:
+        s.fail(str(e))
+        return False
+    s.check(box.width < s.server.width and box.height < s.server.height,
+            "the error box is a small window of its own: %r" % box)
+    s.shot(label, box)
+    s.game.answer(box, yes=True)  # Return presses its only button, OK
+    return True
+
+
+def cut_world(work):
+    path = os.path.join(work, "data", "world.txt")
+    with open(path, "rb") as f:
+        lines = f.read().splitlines(keepends=True)
+    header = next(i for i, line in enumerate(lines) if line.startswith(b"NUMPOLLIES"))
+    # The header still promises every triangle; the file ends after one corner.
+    with open(path, "wb") as f:
+        f.writelines(lines[:header + 1])
+        f.write(b"0 0 0 0 0\r\n")
+
+
+def spoil_texture(work):
+    with open(os.path.join(work, "data", "ODD.BMP"), "wb") as f:
+        f.write(b"this is not a picture\r\n")
+
+
+def body(s):
+    s.x_server()
+
+    work = s.workdir()
+    cut_world(work)
+    s.start(cwd=work)
+    if dismiss_error_box(s, "for a world file cut short", "world-error"):
+        s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION),
+                "the world is read before the question is asked")
+    s.check_exit(False, "a world file cut short")
+    s.game.close()
+
+    work = s.workdir()
+    spoil_texture(work)
+    game = s.start(cwd=work)
+    game.answer(game.wait_question(), yes=False)
+    dismiss_error_box(s, "for a texture that is no picture", "texture-error")
+    s.check_exit(False, "a texture that is no picture")
+
+
+if __name__ == "__main__":
+    Scenario("broken-data").run(body)

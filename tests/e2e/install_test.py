@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The installed program: `cmake --install` into a fresh prefix lays out the
+launcher, the program, its data, the menu entry and the icon; the launcher,
+started from an unrelated working folder, finds the data, asks the
+question, opens the window, and Esc ends it with status 0."""
+
+import os
+import stat
+import subprocess
+
+from scenario import GAME_SIZE, Scenario
+
+LAYOUT = [
+    "bin/quorvale",
+    "libexec/quorvale/quorvale",
+    "share/quorvale/data/world.txt",
+    "share/quorvale/data/ODD.BMP",
+    "share/quorvale/data/LIGHTS.BMP",
+    "share/applications/quorvale.desktop",
+    "share/icons/hicolor/scalable/apps/quorvale.svg",
+]
+
+
+def desktop_entry(path):
+    entry = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if "=" in line and not line.startswith("#"):
+                key, value = line.rstrip("\n").split("=", 1)
+                entry[key] = value
+    return entry
+
+
+def body(s):
+    x = s.x_server()
+    prefix = os.path.join(x.tmp, "prefix")
+    done = subprocess.run([s.args.cmake, "--install", s.args.build, "--prefix", prefix],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if not s.check(done.returncode == 0, "cmake --install works:\n" + done.stdout):
+        return
+    for item in LAYOUT:
+        s.check(os.path.isfile(os.path.join(prefix, item)), "the install holds " + item)
+    for item in LAYOUT[:2]:
+        mode = os.stat(os.path.join(prefix, item)).st_mode
+        s.check(mode & stat.S_IXUSR, item + " is executable")
+    entry = desktop_entry(os.path.join(prefix, LAYOUT[5]))
+    s.check(entry.get("Type") == "Application" and entry.get("Name") == "Quorvale",
+            "the menu entry names the application: %r" % entry)
+    s.check(entry.get("Exec") == "quorvale" and entry.get("Icon") == "quorvale",
+            "the menu entry starts the launcher and shows the icon: %r" % entry)
+
+    # Started from elsewhere, by a path that passes through a link, as a
+    # launcher put on PATH is.
+    elsewhere = os.path.join(x.tmp, "elsewhere")
+    os.makedirs(elsewhere)
+    link = os.path.join(x.tmp, "quorvale-link")
+    os.symlink(os.path.join(prefix, "bin", "quorvale"), link)
+    game = s.start(cwd=elsewhere, argv=[link])
+    game.answer(game.wait_question(), yes=False)
+    window = game.wait_main_window(GAME_SIZE)
+    s.rest_pointer(window)
+    s.caption_becomes(window, "Quorvale - 25, -5.5")
+    s.check_world_and_title(s.settled_shot("installed", window), "the installed program's picture")
+    x.press("Escape")
+    s.check_exit(True, "Esc in the installed program")
+
+
+if __name__ == "__main__":
+    scenario = Scenario("install", needs_program=False)
+    scenario.run(body)

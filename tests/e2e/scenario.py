@@ -1,0 +1,198 @@
+"""What every end-to-end scenario shares: its arguments, a private X server
+(bare or with openbox), the program started from a fresh working folder,
+and checks that report every failure with the program's output and keep
+the screenshots for a look afterwards."""
+
+import argparse
+import os
+import shutil
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import xdrive  # noqa: E402
+
+GAME_SIZE = (484, 448)
+
+# A static view drawn twice gives the same pixels, so "unchanged" can be
+# strict; the smallest real change (lighting on the title's sides) touches a
+# few hundred pixels by a few levels.
+LEVELS = 8
+CHANGED = 0.001
+UNCHANGED = 0.0001
+
+
+class Scenario:
+    def __init__(self, name, needs_program=True):
+        parser = argparse.ArgumentParser(description=name)
+        parser.add_argument("--program", help="the quorvale executable")
+        parser.add_argument("--data", help="the data folder to copy")
+        parser.add_argument("--wm", choices=["none", "openbox"], default="none")
+        parser.add_argument("--artifacts", default=None,
+                            help="where to keep screenshots (default: a temporary folder)")
+        parser.add_argument("--build", help="the build folder (install scenario)")
+        parser.add_argument("--cmake", default="cmake", help="cmake, for the install scenario")
+        self.args = parser.parse_args()
+        if needs_program and not (self.args.program and self.args.data):
+            parser.error("--program and --data are needed")
+        self.name = "%s-%s" % (name, self.args.wm)
+        base = self.args.artifacts or os.path.join(os.getcwd(), "e2e-artifacts")
+        self.shots = os.path.join(base, self.name)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.failures = []
+        self.server = None
+        self.game = None
+
+    # ---- set-up ----
+
+    def x_server(self):
+        self.server = xdrive.XServer(window_manager=self.args.wm == "openbox")
+        # The pointer waits in a corner that no window covers, so that
+        # nothing turns the view before the test means it to.
+        self.server.pointer_to(self.server.width - 1, self.server.height - 1)
+        return self.server
+
+    def workdir(self, data=None):
+        return xdrive.copy_data(data or self.args.data,
+                                os.path.join(self.server.tmp, "work-%d" % time.monotonic_ns()))
+
+    def start(self, cwd=None, argv=None):
+        self.game = xdrive.Game(self.server, argv or [self.args.program],
+                                cwd or self.workdir())
+        return self.game
+
+    def start_windowed(self):
+        """Start, answer No, and wait for the window at its design size."""
+        game = self.start()
+        box = game.wait_question()
+        self.check(not self.server.viewable(lambda w: w.is_game),
+                   "the question comes before any main window")
+        game.answer(box, yes=False)
+        return game.wait_main_window(GAME_SIZE)
+
+    def framed(self, window):
+        """With a window manager the windowed client gets a frame; wait for
+        the frame's extents, which the zero point depends on."""
+        if self.server.window_manager:
+            return xdrive.poll("the frame extents", lambda: any(window.frame_extents()) and
+                               window.frame_extents())
+        return window.frame_extents()
+
+    def rest_pointer(self, window):
+        """Pointer to the zero point, then one pixel along and back, so the
+        program sees motion there however the pointer arrived."""
+        zx, zy = window.zero_point()
+        self.server.pointer_to(zx + 1, zy)
+        self.server.pointer_to(zx, zy)
+        return zx, zy
+
+    def caption_becomes(self, window, wanted, timeout=10.0):
+        try:
+            return xdrive.poll("the caption %r" % wanted,
+                               lambda: window.caption() == wanted, timeout)
+        except xdrive.DriveError:
+            self.fail("the caption reads %r, not %r" % (window.caption(), wanted))
+            return False
+
+    def shot(self, label, window):
+        return self.server.screenshot(os.path.join(self.shots, label + ".png"), window)
+
+    def settled_shot(self, label, window, timeout=10.0):
+        """A screenshot once two in a row agree: the picture has come to rest."""
+        last = self.shot(label, window)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+            now = self.shot(label, window)
+            if last.changed_fraction(now, LEVELS) <= UNCHANGED:
+                return now
+            last = now
+        self.fail("the picture %s never came to rest" % label)
+        return last
+
+    def toggle_window(self, size):
+        """F1, with the pointer held by a grab meanwhile, so that the new
+        window sees its first pointer position only once the pointer stands
+        at its zero point (a window mapped under a resting pointer would
+        otherwise be told the pointer sits wherever the old one left it)."""
+        x = self.server.x
+        x.grab_pointer()
+        try:
+            self.server.press("F1")
+            window = self.game.wait_main_window(size)
+            if size == GAME_SIZE:
+                self.framed(window)
+            zx, zy = window.zero_point()
+            self.server.pointer_to(zx, zy)
+        finally:
+            x.ungrab_pointer()
+        self.rest_pointer(window)
+        return window
+
+    # ---- checks ----
+
+    def check(self, ok, what):
+        if not ok:
+            self.fail(what)
+        return ok
+
+    def fail(self, what):
+        self.failures.append(what)
+        print("FAIL: " + what, flush=True)
+
+    def check_changed(self, before, after, what):
+        share = before.changed_fraction(after, LEVELS)
+        return self.check(share > CHANGED, "%s (%.5f of the pixels changed)" % (what, share))
+
+    def check_unchanged(self, before, after, what):
+        share = before.changed_fraction(after, LEVELS)
+        return self.check(share <= UNCHANGED, "%s (%.5f of the pixels changed)" % (what, share))
+
+    def check_world_and_title(self, picture, what):
+        sky = picture.fraction(xdrive.is_sky)
+        world = picture.fraction(xdrive.is_world)
+        title = picture.fraction(xdrive.is_title)
+        self.check(sky < 0.9, "%s is not all white (sky %.3f)" % (what, sky))
+        self.check(world > 0.1, "%s shows the world's bricks and floor (%.3f)" % (what, world))
+        self.check(title > 0.01, "%s shows the title's colours (%.3f)" % (what, title))
+
+    def check_exit(self, wanted_zero=True, what="the program"):
+        try:
+            status = self.game.wait_exit()
+        except xdrive.DriveError as e:
+            self.fail("%s: %s" % (what, e))
+            return None
+        if wanted_zero:
+            self.check(status == 0, "%s ends with status 0, not %s" % (what, status))
+        else:
+            # A signal (a crash) shows as a negative status: not what is wanted.
+            self.check(status is not None and status > 0,
+                       "%s ends with a non-zero status of its own, not %s" % (what, status))
+        self.check(not self.server.viewable(lambda w: w.is_game),
+                   "%s leaves no window behind" % what)
+        return status
+
+    # ---- running ----
+
+    def run(self, body):
+        """Runs body(self), always tears everything down, and exits 0 only
+        when every check held."""
+        try:
+            body(self)
+        except Exception as e:  # a step that could not go on at all
+            traceback.print_exc()
+            self.fail("stopped: %s" % e)
+        finally:
+            if self.failures and self.game is not None:
+                print("--- program output ---\n" + self.game.output(), flush=True)
+            if self.game is not None:
+                self.game.close()
+            if self.server is not None:
+                self.server.close()
+        print("screenshots: " + self.shots)
+        if self.failures:
+            print("%s: %d check(s) failed" % (self.name, len(self.failures)))
+            sys.exit(1)
+        print("%s: all checks held" % self.name)
