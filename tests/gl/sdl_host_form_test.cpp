@@ -292,3 +292,22 @@ TEST_F(SdlHostForm, FontsAreSelectedPerDeviceContext) {
   GLYPHMETRICSFLOAT m[1];
   EXPECT_EQ(sdl.wglUseFontOutlinesA(dc, 65, 1, 1, 0, 0.2f, WGL_FONT_POLYGONS, m), 0);
 }
+
+TEST_F(SdlHostForm, AFontDeletedWhileSelectedGoesWithItsWindow) {
+  Recorder r;
+  const FormId first = sdl.CreateForm(&r);
+  const FormId second = sdl.CreateForm(&r);
+  FontRequest verdana;
+  verdana.faceName = "Verdana";
+  const HFONT font = sdl.CreateFontA(verdana);
+  const HFONT other = sdl.CreateFontA(verdana);
+  ASSERT_EQ(sdl.SelectObject(sdl.GetDC(first), font), 0u);
+  ASSERT_EQ(sdl.SelectObject(sdl.GetDC(second), other), 0u);
+  EXPECT_EQ(sdl.DeleteObject(font), 0) << "still selected";
+  sdl.Close(first);
+  // Selecting a font that no longer exists changes nothing and returns 0;
+  // a live one would hand back `other`.
+  EXPECT_EQ(sdl.SelectObject(sdl.GetDC(second), font), 0u);
+  EXPECT_EQ(sdl.DeleteObject(font), 0) << "already deleted";
+  EXPECT_EQ(sdl.DeleteObject(sdl.CreateFontA(verdana)), 1) << "control: a free font deletes";
+}

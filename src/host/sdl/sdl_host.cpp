@@ -240,7 +240,7 @@ void SdlHost::Close(FormId form) {
   if (cancel != 0) return;
   DeleteContextsOf(form);
   if (f->window != nullptr) SDL_DestroyWindow(f->window);
-  dcs_.erase(f->dc);
+  ReleaseDc(f->dc);
   // A closed form is gone for good; every window toggle makes a new one.
   forms_.erase(form);
 }

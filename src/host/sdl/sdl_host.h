@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "host/host.h"
@@ -113,6 +114,7 @@ class SdlHost : public Host {
   void ApplyFullscreen(Form& f);
   void Dispatch(const SDL_Event& e);
   void DeleteContextsOf(FormId form);
+  void ReleaseDc(HDC dc);
   DevMode DesktopMode() const;
   DevMode CurrentMode() const;
 
@@ -122,6 +124,9 @@ class SdlHost : public Host {
   std::map<HDC, Dc> dcs_;
   std::map<HGLRC, Context> contexts_;
   std::map<HFONT, FontRequest> fonts_;
+  // Fonts whose deletion was asked for while still selected; they go with
+  // the last device context that holds them.
+  std::set<HFONT> fontsToDelete_;
   HGLRC current_ = 0;
   int cursorCounter_ = 0;
   SDL_Cursor* crosshair_ = nullptr;

@@ -120,11 +120,28 @@ HFONT SdlHost::SelectObject(HDC dc, HFONT font) {
 int SdlHost::DeleteObject(HFONT font) {
   if (fonts_.count(font) == 0) return 0;
   // As on the original platform, a font still selected into a context is
-  // not deleted.
+  // not deleted; it is dropped when the last context holding it goes.
   for (const auto& [h, d] : dcs_)
-    if (d.font == font) return 0;
+    if (d.font == font) {
+      fontsToDelete_.insert(font);
+      return 0;
+    }
   fonts_.erase(font);
   return 1;
+}
+
+void SdlHost::ReleaseDc(HDC dc) {
+  dcs_.erase(dc);
+  for (auto it = fontsToDelete_.begin(); it != fontsToDelete_.end();) {
+    bool selected = false;
+    for (const auto& [h, d] : dcs_) selected = selected || d.font == *it;
+    if (selected) {
+      ++it;
+    } else {
+      fonts_.erase(*it);
+      it = fontsToDelete_.erase(it);
+    }
+  }
 }
 
 int SdlHost::wglUseFontOutlinesA(HDC dc, std::uint32_t first, std::uint32_t count,
