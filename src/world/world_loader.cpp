@@ -69,10 +69,10 @@ std::int16_t ReadCount(const std::string& piece, int lineNumber) {
     base::Raise(base::ErrorKind::TypeMismatch,
                 "the triangle count " + Quoted(piece) + " is not a number", kWorldPath,
                 lineNumber);
-  if (!std::isfinite(value) || base::RoundHalfEven(value) > 32767.0)
+  double count = std::isfinite(value) ? base::RoundHalfEven(value) : value;
+  if (count > 32767.0)
     base::Raise(base::ErrorKind::Overflow,
                 "the triangle count " + piece + " is more than 32767", kWorldPath, lineNumber);
-  double count = base::RoundHalfEven(value);
   if (count < 0)
     base::Raise(base::ErrorKind::SubscriptOutOfRange,
                 "the triangle count " + piece + " is below 0", kWorldPath, lineNumber);
