@@ -185,7 +185,7 @@ inline std::uint64_t DigitsValue(std::uint64_t v, int k) {
 constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // Reads such a plain decimal at `p`, moving `p` past it; false (and `p`
-// unspecified) when the text there does not start with one. 8 bytes past
+// left anywhere) when the text there does not start with one. 8 bytes past
 // wherever it stops must be readable.
 inline bool PlainDecimalAt(const char*& p, const char* end, double& value) {
   bool negative = false;
