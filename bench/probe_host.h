@@ -3,6 +3,7 @@
 // each event pump, so the game's own start-up and loop can be timed.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -27,7 +28,11 @@ class ProbeHost : public host::Host {
       ~End() {
         if (!self->trace) return;
         std::string mark = std::string(name) + " <";
-        if (self->traceMemory) mark += " (peak " + std::to_string(PeakRssKiB() / 1024) + " MiB)";
+        if (self->traceMemory) {
+          char peak[48];
+          std::snprintf(peak, sizeof peak, " (peak %.1f MiB)", PeakRssKiB() / 1024);
+          mark += peak;
+        }
         self->trace->emplace_back(mark, NowSeconds());
       }
     } end{this, name};
