@@ -113,7 +113,7 @@ std::string ResolvePath(const std::string& path) {
 
 TextInput::TextInput(const std::string& path) : path_(path) {
   file_ = OpenForReading(path, nullptr);
-  buffer_.resize(kTextBlock);
+  buffer_.resize(kTextBlock + kReadSlack);
 }
 
 TextInput::~TextInput() { Close(); }
@@ -127,7 +127,7 @@ void TextInput::Close() {
 
 bool TextInput::Fill() {
   if (atEnd_ || file_ == nullptr) return false;
-  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
   pos_ = 0;
   if (end_ == 0) {
     bool failed = std::ferror(file_) != 0;
@@ -139,13 +139,23 @@ bool TextInput::Fill() {
 }
 
 bool TextInput::ReadLine(std::string& line) {
-  line.clear();
-  bool any = false;  // something (text or a terminator) belongs to this line
+  std::string_view view;
+  bool got = ReadLineView(view);
+  line.assign(view);
+  return got;
+}
+
+bool TextInput::ReadLineView(std::string_view& line) {
+  line = {};
+  bool spilled = false;  // part of the line sits in spill_
   for (;;) {
     if (pos_ == end_ && !Fill()) {
       skipLf_ = false;
-      if (!any) return false;
+      if (!spilled) return false;
       ++lineNumber_;
+      const std::size_t length = spill_.size();
+      spill_.append(kReadSlack, ' ');
+      line = std::string_view(spill_.data(), length);
       return true;
     }
     if (skipLf_) {
@@ -159,13 +169,17 @@ bool TextInput::ReadLine(std::string& line) {
     const char* stop = buffer_.data() + end_;
     // The first LF, then the first CR before it: two vectorised scans of a
     // short stretch beat a byte loop.
-    auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+    auto* lf = static_cast<const char*>(
+        std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
     const char* p = lf != nullptr ? lf : stop;
-    if (auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(p - begin))))
+    if (auto* cr = static_cast<const char*>(
+            std::memchr(begin, '\r', static_cast<std::size_t>(p - begin))))
       p = cr;
-    line.append(begin, p);
-    any = true;
     if (p == stop) {
+      // The line goes on in the next block.
+      if (!spilled) spill_.clear();
+      spill_.append(begin, stop);
+      spilled = true;
       pos_ = end_;
       continue;
     }
@@ -173,6 +187,14 @@ bool TextInput::ReadLine(std::string& line) {
     // A CR may be the first half of CR LF, whose LF can sit in the next block.
     if (*p == '\r') skipLf_ = true;
     ++lineNumber_;
+    if (spilled) {
+      spill_.append(begin, p);
+      const std::size_t length = spill_.size();
+      spill_.append(kReadSlack, ' ');
+      line = std::string_view(spill_.data(), length);
+    } else {
+      line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+    }
     return true;
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -32,6 +33,10 @@ class TextInput {
   // The next line into `line`; false at the end of the file (and `line`
   // is then empty).
   bool ReadLine(std::string& line);
+  // The same without a copy: `line` stays valid until the next read, and at
+  // least kReadSlack bytes after its end may be read (whatever they hold), so a parser can look ahead a whole word at a time.
+  static constexpr std::size_t kReadSlack = 16;
+  bool ReadLineView(std::string_view& line);
   // The number of the last line read, counted from 1; 0 before the first.
   int LineNumber() const { return lineNumber_; }
   // The path as asked for.
@@ -43,7 +48,8 @@ class TextInput {
 
   std::string path_;
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
+  std::vector<char> buffer_;  // a block, then kReadSlack spare bytes
+  std::string spill_;         // a line that runs across blocks
   std::size_t pos_ = 0, end_ = 0;
   bool atEnd_ = false;
   bool skipLf_ = false;  // the last line ended at a CR that may start CR LF

@@ -17,9 +17,9 @@ constexpr const char* kWorldPath = "data/world.txt";
 // A token list is indexed by a 16-bit signed integer.
 constexpr long kMaxTokens = 32768;
 
-bool IsCommentOrBlank(const std::string& line) {
+bool IsCommentOrBlank(std::string_view line) {
   if (!line.empty() && line[0] == '/') return true;
-  return line.find_first_not_of(' ') == std::string::npos;
+  return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // What a reader was waiting for when the file ended: the header, vertex
@@ -40,14 +40,16 @@ struct Wanted {
 };
 
 // ReadDataLine that reports the end of the file in the caller's terms. The
-// description is only built when it is needed.
-void ReadDataLineFor(host::TextInput& file, std::string& line, const Wanted& wanted) {
+// description is only built when it is needed. The line is a view into the
+// file's buffer, valid until the next read, with spare bytes after it.
+std::string_view ReadDataLineFor(host::TextInput& file, const Wanted& wanted) {
+  std::string_view line;
   for (;;) {
-    if (!file.ReadLine(line))
+    if (!file.ReadLineView(line))
       base::Raise(base::ErrorKind::InputPastEndOfFile,
                   "the file ends before " + wanted.Describe(), file.Path(),
                   file.LineNumber());
-    if (!IsCommentOrBlank(line)) return;
+    if (!IsCommentOrBlank(line)) return line;
   }
 }
 
@@ -79,13 +81,11 @@ std::int16_t ReadCount(const std::string& piece, int lineNumber) {
   return static_cast<std::int16_t>(count);
 }
 
-// The five values of a vertex line. Spaces are put after the line, in its
-// own buffer, so that the number reader may look past any token.
-void ReadVertex(std::string& line, int lineNumber, WorldVertex& vertex) {
-  const std::size_t length = line.size();
-  line.append(8, ' ');
+// The five values of a vertex line.
+void ReadVertex(std::string_view line, int lineNumber, WorldVertex& vertex) {
+  static_assert(host::TextInput::kReadSlack >= 8, "the number reader looks 8 bytes ahead");
   world_numbers::VertexScan scan;
-  world_numbers::ScanVertexLine(std::string_view(line.data(), length), kMaxTokens, scan);
+  world_numbers::ScanVertexLine(line, kMaxTokens, scan);
   if (scan.tokens > kMaxTokens)
     base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers",
                 kWorldPath, lineNumber);
@@ -108,7 +108,7 @@ void ReadVertex(std::string& line, int lineNumber, WorldVertex& vertex) {
 }  // namespace
 
 void ReadDataLine(host::TextInput& file, std::string& line) {
-  ReadDataLineFor(file, line, Wanted{});
+  line.assign(ReadDataLineFor(file, Wanted{}));
 }
 
 std::vector<std::string> SplitTokens(const std::string& text, char delimiter) {
@@ -134,21 +134,20 @@ std::vector<std::string> SplitTokens(const std::string& text, char delimiter) {
 
 void LoadWorld() {
   host::TextInput file(kWorldPath);
-  std::string line;
-  ReadDataLineFor(file, line, Wanted{-1, 0, true});
+  const std::string header(ReadDataLineFor(file, Wanted{-1, 0, true}));
   int headerLine = file.LineNumber();
 
   // The header is cut at every single space, with nothing trimmed: only a
   // first piece of exactly "NUMPOLLIES" announces a count.
   std::int16_t count = 0;
-  std::size_t space = line.find(' ');
-  if (line.compare(0, space, "NUMPOLLIES") == 0) {
+  std::size_t space = header.find(' ');
+  if (header.compare(0, space, "NUMPOLLIES") == 0) {
     if (space == std::string::npos)
       base::Raise(base::ErrorKind::SubscriptOutOfRange,
                   "the NUMPOLLIES header has no triangle count", kWorldPath, headerLine);
-    std::size_t next = line.find(' ', space + 1);
+    std::size_t next = header.find(' ', space + 1);
     std::size_t length = next == std::string::npos ? std::string::npos : next - space - 1;
-    count = ReadCount(line.substr(space + 1, length), headerLine);
+    count = ReadCount(header.substr(space + 1, length), headerLine);
   }
 
   WorldTriangles.assign(static_cast<std::size_t>(count), WorldTriangle{});
@@ -157,7 +156,7 @@ void LoadWorld() {
   for (int t = 0; t < count; ++t) {
     for (int c = 0; c < 3; ++c) {
       int index = 3 * t + c;
-      ReadDataLineFor(file, line, Wanted{index, vertexLines, false});
+      std::string_view line = ReadDataLineFor(file, Wanted{index, vertexLines, false});
       ReadVertex(line, file.LineNumber(), WorldTriangles[t].Corners[c]);
     }
   }

@@ -206,7 +206,9 @@ inline bool PlainDecimalAt(const char*& p, const char* end, double& value) {
   }
   if (wholeDigits + fractionDigits == 0) return false;
   // Both exact doubles (at most 14 digits), so one division rounds correctly.
-  double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
+  // (Converted as signed: the mantissa is below 2^63, and the signed
+  // conversion is a single instruction.)
+  double v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPow10[fractionDigits];
   value = negative ? -v : v;
   return true;
 }
