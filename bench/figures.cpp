@@ -185,7 +185,8 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
     Warn("the in-process figures", e);
   }
   if (want("startup")) try {
-    got["startup"] = StartupFigure(folders, trials);
+    // Start-ups swing most with other load on the machine: more trials.
+    got["startup"] = StartupFigure(folders, std::max(15, trials));
     if (explain) {
       auto r = SpawnChild("startup-explain", folders.shipped);
       std::fprintf(stderr, "quorvale-bench: one start-up, %.2f ms from spawn\n",
