@@ -298,6 +298,30 @@ class Xlib:
         self._client_message(window, self.atom("_NET_CLOSE_WINDOW"), [0, 2],
                              self.root, self.SUBSTRUCTURE_MASKS)
 
+    def _xtest(self):
+        if getattr(self, "_xtst", None) is None:
+            self._xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+            self._xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint,
+                                                     ctypes.c_int, ctypes.c_ulong]
+            self.lib.XStringToKeysym.restype = ctypes.c_ulong
+            self.lib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+            self.lib.XKeysymToKeycode.restype = ctypes.c_ubyte
+            self.lib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        return self._xtst
+
+    def hold_key(self, name, seconds):
+        """Holds a key for a measured time; quicker and steadier than two
+        runs of xdotool, for walks whose length is set by the hold."""
+        xtst = self._xtest()
+        code = self.lib.XKeysymToKeycode(self.dpy, self.lib.XStringToKeysym(name.encode()))
+        if not code:
+            raise DriveError("no key " + name)
+        xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.lib.XSync(self.dpy, 0)
+        time.sleep(seconds)
+        xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        self.lib.XSync(self.dpy, 0)
+
     def grab_pointer(self):
         """While held, pointer crossings and motion reach no other client."""
         status = poll("a pointer grab", lambda: self.lib.XGrabPointer(
