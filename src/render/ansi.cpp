@@ -1,29 +1,18 @@
 // Text to bytes of the ANSI code page, Windows-1252.
-#include <array>
 #include <cstdint>
 
+#include "base/cp1252.h"
 #include "render/mFont.h"
 
 namespace mFont {
 namespace {
 
-// Unicode of the bytes 0x80-0x9F; the other bytes stand for themselves.
-// The five bytes the code page leaves undefined carry the C1 control of the
-// same value, as the platform's conversion does.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // The platform's default character for what the code page cannot hold.
 constexpr char kNoByte = '?';
 
 char ToByte(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (std::size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == c) return static_cast<char>(0x80 + i);
-  return kNoByte;
+  const int byte = base::UnicodeToCp1252(c);
+  return byte < 0 ? kNoByte : static_cast<char>(byte);
 }
 
 }  // namespace

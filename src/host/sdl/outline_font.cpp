@@ -16,19 +16,11 @@
 #include <optional>
 #include <tuple>
 
+#include "base/cp1252.h"
 #include "base/values.h"
 
 namespace host::sdl {
 namespace {
-
-// ---- the code page -----------------------------------------------------------
-
-// 0x80-0x9F are the only bytes where Windows-1252 differs from Latin-1.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // ---- the face ------------------------------------------------------------------
 
@@ -430,10 +422,7 @@ bool ValidSize(float value) { return std::isfinite(value) && value >= 0; }
 
 }  // namespace
 
-char32_t Cp1252ToUnicode(std::uint8_t byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
-  return byte;
-}
+char32_t Cp1252ToUnicode(std::uint8_t byte) { return base::Cp1252ToUnicode(byte); }
 
 FontFile FindFontFile(const host::FontRequest& font) {
   FaceFor(font);  // raises when nothing can serve it
