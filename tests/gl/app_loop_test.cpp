@@ -17,6 +17,7 @@
 #include "input/mKeyboard.h"
 #include "support/fake_host.h"
 #include "support/gl_context.h"
+#include "support/work_dir.h"
 
 using testing_support::FakeHost;
 using testing_support::OffscreenGL;
@@ -34,22 +35,14 @@ constexpr int kEsc = 27, kUp = 38, kF1 = 112;
 class Loop : public ::testing::Test {
  protected:
   Loop() {
-    std::string pattern = (fs::temp_directory_path() / "quorvale-loop-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    old_ = fs::current_path();
-    fs::create_directory(dir_ / "data");
-    std::ofstream(dir_ / "data" / "world.txt") << "// nothing but the title\r\nNUMPOLLIES 0\r\n";
-    fs::current_path(dir_);
+    fs::create_directory("data");
+    std::ofstream("data/world.txt") << "// nothing but the title\r\nNUMPOLLIES 0\r\n";
     FakeHost::Picture p{2, 2, {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF}};
     fake().pictures["Data\\ODD.BMP"] = p;
     fake().pictures["Data\\LIGHTS.BMP"] = p;
     fake().currentMode = {0, 32, 1280, 1024, 60};
     fake().modes = {{0, 32, 1280, 1024, 60}};
     fake().messageBoxAnswers = {host::IDNO};
-  }
-  ~Loop() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   FakeHost& fake() { return host_.fake; }
@@ -81,7 +74,7 @@ class Loop : public ::testing::Test {
   ScopedFakeHost host_;
 
  private:
-  fs::path dir_, old_;
+  testing_support::ScopedWorkDir dir_{"loop"};
 };
 
 // Paints the back buffer blue, so a later frame shows whether it was drawn.

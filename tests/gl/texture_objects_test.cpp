@@ -14,6 +14,7 @@
 #include "base/values.h"
 #include "support/fake_host.h"
 #include "support/gl_context.h"
+#include "support/work_dir.h"
 #include "world/texture_images.h"
 #include "world/textures.h"
 
@@ -25,11 +26,6 @@ using testing_support::FakeHost;
 class TextureObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quorvale-gltex-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
     fs::create_directory("data");
     // The world's picture: 64 x 64, pixel (x, y from the top) is (x, y, 200).
     FakeHost::Picture odd{64, 64, {}};
@@ -38,11 +34,6 @@ class TextureObjectsTest : public ::testing::Test {
     host_.fake.pictures["Data\\ODD.BMP"] = odd;
     host_.fake.pictures["Data\\LIGHTS.BMP"] = FakeHost::Picture{32, 16, std::vector<std::uint32_t>(32 * 16, 0x0000FF00)};
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
   static GLint Param(GLuint name, GLenum which) {
     glBindTexture(GL_TEXTURE_2D, name);
     GLint v = 0;
@@ -70,7 +61,7 @@ class TextureObjectsTest : public ::testing::Test {
 
   testing_support::OffscreenGL gl_;
   testing_support::ScopedFakeHost host_;
-  fs::path old_, dir_;
+  testing_support::ScopedWorkDir workDir_{"gltex"};
 };
 
 TEST_F(TextureObjectsTest, SixNamedObjectsWithTheirFiltersAndMipmapsOnTheThirdOfEach) {

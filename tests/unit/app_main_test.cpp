@@ -9,6 +9,7 @@
 #include "app/frmMain.h"
 #include "dudes/mGameSetup.h"
 #include "support/fake_host.h"
+#include "support/work_dir.h"
 
 using testing_support::FakeHost;
 using testing_support::ScopedFakeHost;
@@ -21,22 +22,14 @@ namespace fs = std::filesystem;
 class WorkingFolder {
  public:
   explicit WorkingFolder(bool withWorld) {
-    std::string pattern = (fs::temp_directory_path() / "quorvale-main-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    old_ = fs::current_path();
     if (withWorld) {
-      fs::create_directory(dir_ / "data");
-      std::ofstream(dir_ / "data" / "world.txt") << "NUMPOLLIES 0\r\n";
+      fs::create_directory("data");
+      std::ofstream("data/world.txt") << "NUMPOLLIES 0\r\n";
     }
-    fs::current_path(dir_);
-  }
-  ~WorkingFolder() {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
  private:
-  fs::path dir_, old_;
+  testing_support::ScopedWorkDir dir_{"main"};
 };
 
 int RunMain() {

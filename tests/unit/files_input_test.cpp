@@ -11,6 +11,7 @@
 
 #include "base/values.h"
 #include "host/files.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -19,23 +20,13 @@ namespace fs = std::filesystem;
 // A fresh temporary folder made the working directory for one test.
 class InTempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quorvale-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void Write(const std::string& path, const std::string& bytes) {
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  fs::path old_, dir_;
+  testing_support::ScopedWorkDir workDir_{"files"};
+  const fs::path& dir_ = workDir_.Path();
 };
 
 using ResolvePathTest = InTempDir;

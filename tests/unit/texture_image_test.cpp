@@ -10,6 +10,7 @@
 
 #include "base/values.h"
 #include "support/fake_host.h"
+#include "support/work_dir.h"
 #include "world/textures.h"
 
 namespace {
@@ -20,18 +21,7 @@ using testing_support::FakeHost;
 // Runs in a fresh temporary working folder with the host double installed.
 class TextureImageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quorvale-tex-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-    fs::create_directory("data");
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { fs::create_directory("data"); }
   FakeHost& Fake() { return host_.fake; }
 
   static std::string Mot(std::int32_t w, std::int32_t h, const std::string& pixels) {
@@ -50,7 +40,7 @@ class TextureImageTest : public ::testing::Test {
 
  private:
   testing_support::ScopedFakeHost host_;
-  fs::path old_, dir_;
+  testing_support::ScopedWorkDir workDir_{"tex"};
 };
 
 // A picture whose pixel (x, y), y from the top, is red x, green y, blue b.

@@ -15,6 +15,7 @@
 
 #include "base/values.h"
 #include "host/files.h"
+#include "support/work_dir.h"
 #include "world/world.h"
 #include "world/world_numbers.h"
 
@@ -25,22 +26,12 @@ using base::ErrorKind;
 
 class WorldFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quorvale-world-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-    fs::create_directory("data");
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { fs::create_directory("data"); }
   static void WriteWorld(const std::string& text) {
     std::ofstream("data/world.txt", std::ios::binary) << text;
   }
-  fs::path old_, dir_;
+  testing_support::ScopedWorkDir workDir_{"world"};
+  const fs::path& dir_ = workDir_.Path();
 };
 
 const std::string V = "0 0 0 0 0\r\n";
