@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fullscreen: Yes at the question gives a window covering the screen with
 the world and the title in it; F1 goes to the 484 x 448 window and back,
-and the player stands and looks where it did; the close button ends the
-program from fullscreen with status 0."""
+and the player stands and looks where it did, with the same texture
+filter; the close button ends the program from fullscreen with status 0."""
 
 from scenario import GAME_SIZE, Scenario
 
@@ -30,8 +30,15 @@ def body(s):
     s.check(not x.viewable(lambda w: w.is_game and w.width == x.width),
             "F1 leaves no fullscreen window behind")
     s.caption_becomes(windowed, "Quorvale - 25, -5.5")
+    start = s.settled_shot("windowed-start", windowed)
+    s.check_world_and_title(start, "the windowed picture")
+    # A few steps ahead and the next texture filter: state a new window must
+    # keep, and that a fresh start would not have.
+    x.x.hold_key("Up", 0.05)
+    s.settled_shot("windowed-walked", windowed)
+    x.press("f")
     before = s.settled_shot("windowed-before", windowed)
-    s.check_world_and_title(before, "the windowed picture")
+    s.check_changed(start, before, "the walk and the filter change the picture")
 
     full = s.toggle_window((x.width, x.height))
     covers_screen(s, full)

@@ -36,6 +36,10 @@ class Scenario:
         self.args = parser.parse_args()
         if needs_program and not (self.args.program and self.args.data):
             parser.error("--program and --data are needed")
+        # The program runs from a working folder of its own.
+        for option in ("program", "data", "build"):
+            if getattr(self.args, option):
+                setattr(self.args, option, os.path.abspath(getattr(self.args, option)))
         self.name = "%s-%s" % (name, self.args.wm)
         base = self.args.artifacts or os.path.join(os.getcwd(), "e2e-artifacts")
         self.shots = os.path.join(base, self.name)
