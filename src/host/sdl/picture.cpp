@@ -11,9 +11,13 @@
 namespace host::sdl {
 namespace {
 
-// Beyond this a header is taken for damage rather than a picture: a few
-// bytes must not make the decoder ask for gigabytes.
-constexpr long long kMaxPixels = 1LL << 26;
+// Beyond these a header is taken for damage rather than a picture: a few
+// bytes must not make the decoder ask for gigabytes. Run-length pictures
+// may rightly announce far more pixels than their files hold, so the bound
+// is on the announced size: no side longer than the largest texture GL
+// drivers take, and at most 4096 x 4096 pixels in all.
+constexpr long long kMaxSide = 16384;
+constexpr long long kMaxPixels = 1LL << 24;
 
 std::int32_t Le32(const unsigned char* p) {
   return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
@@ -22,7 +26,7 @@ std::int32_t Le32(const unsigned char* p) {
 
 // The size a BMP header claims, or false when the header is too short to
 // say; SDL judges everything else.
-bool ClaimedSize(SDL_RWops* rw, long long& pixels) {
+bool ClaimedSize(SDL_RWops* rw, long long& width, long long& height) {
   unsigned char h[26] = {};
   const std::size_t got = SDL_RWread(rw, h, 1, sizeof h);
   SDL_RWseek(rw, 0, RW_SEEK_SET);
@@ -35,7 +39,8 @@ bool ClaimedSize(SDL_RWops* rw, long long& pixels) {
     w = Le32(h + 18);
     ht = Le32(h + 22);
   }
-  pixels = std::llabs(w) * std::llabs(ht);
+  width = std::llabs(w);
+  height = std::llabs(ht);
   return true;
 }
 
@@ -46,8 +51,9 @@ Picture DecodeBmp(const std::string& path, const std::string& shownName) {
   std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(SDL_RWFromFile(path.c_str(), "rb"),
                                                      SDL_RWclose);
   if (!rw) base::Raise(ErrorKind::FileNotFound, {}, shownName);
-  long long claimed = 0;
-  if (ClaimedSize(rw.get(), claimed) && claimed > kMaxPixels)
+  long long width = 0, height = 0;
+  if (ClaimedSize(rw.get(), width, height) &&
+      (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels))
     base::Raise(ErrorKind::InvalidPicture, "the picture claims to be too large", shownName);
 
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(
