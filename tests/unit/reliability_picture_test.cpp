@@ -2,7 +2,8 @@
 // coding lets a file of a few dozen bytes describe an enormous picture quite
 // legally (an end-of-picture mark leaves the rest blank), so the file's own
 // length says nothing: the announced size itself is what must be bounded,
-// before the decoder allocates for it. Found by fuzzing the picture box.
+// before the decoder allocates for it, and a header too short to state it
+// is no picture. Found by fuzzing the picture box.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -92,6 +93,27 @@ TEST_F(HugePictures, AnnouncedSizesBeyondATextureAreRefusedBeforeDecoding) {
                     << pic.height;
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidPicture) << c.width << " x " << c.height;
+      EXPECT_EQ(e.File(), "Data\\ODD.BMP");
+    }
+  }
+}
+
+// The fuzzer's second find: 25 bytes of the old core header, which gives
+// 16-bit sizes, announcing 65281 x 63743 pixels and ending before the rest
+// of the header. SDL reads on past the end and asks for gigabytes.
+TEST_F(HugePictures, AHeaderCutShortIsRefusedWhateverItAnnounces) {
+  const std::vector<std::uint8_t> cases[] = {
+      {'B', 'M', 0x02, 0, 0, 0xee, 0, 0, 0x10, 0x01, 0, 0x88, 0, 0x28, 12, 0, 0, 0, 0x01, 0xff,
+       0xff, 0xf8, 0, 0x10, 0x01},
+      {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0, 0x10, 0},
+      {'B', 'M', 0x46, 0, 0, 0},
+  };
+  for (const auto& bytes : cases) {
+    try {
+      host::sdl::Picture pic = host::sdl::DecodeBmp(Write(bytes), "Data\\ODD.BMP");
+      ADD_FAILURE() << bytes.size() << " bytes decoded as " << pic.width << " x " << pic.height;
+    } catch (const base::RuntimeError& e) {
+      EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidPicture) << bytes.size() << " bytes";
       EXPECT_EQ(e.File(), "Data\\ODD.BMP");
     }
   }

@@ -24,24 +24,30 @@ std::int32_t Le32(const unsigned char* p) {
                                    std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
 }
 
-// The size a BMP header claims, or false when the header is too short to
-// say; SDL judges everything else.
-bool ClaimedSize(SDL_RWops* rw, long long& width, long long& height) {
+enum class Header { NotBmp, TooShort, Sized };
+
+// The size a BMP header claims. A file too short to hold the fields that
+// give the size is no picture, whatever SDL would make of the missing
+// bytes; a file that is no BMP at all is left to SDL to judge.
+Header ClaimedSize(SDL_RWops* rw, long long& width, long long& height) {
   unsigned char h[26] = {};
   const std::size_t got = SDL_RWread(rw, h, 1, sizeof h);
   SDL_RWseek(rw, 0, RW_SEEK_SET);
-  if (got < sizeof h || h[0] != 'B' || h[1] != 'M') return false;
+  if (got < 2 || h[0] != 'B' || h[1] != 'M') return Header::NotBmp;
+  if (got < 18) return Header::TooShort;
   long long w = 0, ht = 0;
   if (Le32(h + 14) == 12) {  // the old core header: 16-bit sizes
+    if (got < 22) return Header::TooShort;
     w = h[18] | h[19] << 8;
     ht = h[20] | h[21] << 8;
   } else {
+    if (got < 26) return Header::TooShort;
     w = Le32(h + 18);
     ht = Le32(h + 22);
   }
   width = std::llabs(w);
   height = std::llabs(ht);
-  return true;
+  return Header::Sized;
 }
 
 }  // namespace
@@ -52,7 +58,10 @@ Picture DecodeBmp(const std::string& path, const std::string& shownName) {
                                                      SDL_RWclose);
   if (!rw) base::Raise(ErrorKind::FileNotFound, {}, shownName);
   long long width = 0, height = 0;
-  if (ClaimedSize(rw.get(), width, height) &&
+  const Header header = ClaimedSize(rw.get(), width, height);
+  if (header == Header::TooShort)
+    base::Raise(ErrorKind::InvalidPicture, "the file ends inside its header", shownName);
+  if (header == Header::Sized &&
       (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels))
     base::Raise(ErrorKind::InvalidPicture, "the picture claims to be too large", shownName);
 
