@@ -44,12 +44,34 @@ std::string CaptionNumber(float value, char decimalSeparator) {
   return negative ? "-" + text : text;
 }
 
-char UserDecimalSeparator() {
+namespace {
+
+// The separator once found. Building the user's locale takes some 200 us,
+// too much for every mouse move, and the environment it is read from does
+// not change while the program runs.
+bool separatorKnown = false;
+char separator = '.';
+
+char SeparatorOfTheEnvironment() {
   try {
+    // A locale object of its own: the global C and C++ locales stay as
+    // they are, so nothing else starts writing commas.
     return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
   } catch (const std::runtime_error&) {
     return '.';  // the environment names a locale this system does not have
   }
 }
+
+}  // namespace
+
+char UserDecimalSeparator() {
+  if (!separatorKnown) {
+    separator = SeparatorOfTheEnvironment();
+    separatorKnown = true;
+  }
+  return separator;
+}
+
+void ForgetUserDecimalSeparator() { separatorKnown = false; }
 
 }  // namespace mCursor

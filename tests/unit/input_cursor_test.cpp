@@ -1,8 +1,10 @@
 // The pointer offsets from the window's zero point and the caption read-out.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ class InputCursor : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("LC_ALL", "C", 1);
+    // The separator is kept once found; each case reads its own environment.
+    mCursor::ForgetUserDecimalSeparator();
     mGameSetup::SetupGame();
     mCursor::MouseOffsetX = mCursor::MouseOffsetY = 0;
   }
@@ -128,27 +132,60 @@ TEST_F(InputCursor, AnUnknownLocaleFallsBackToThePoint) {
   EXPECT_EQ(mCursor::CaptionText(24.95f, -5.5f), "Quorvale - 24.95, -5.5");
 }
 
-TEST_F(InputCursor, ACommaLocaleWritesCommas) {
-  // Build a German locale in a scratch folder rather than rely on the
-  // machine having one.
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("quorvale-locale-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
-                        "' >/dev/null 2>&1";
-  int status = std::system(command.c_str());
-  bool built = fs::exists(dir / "de_DE.UTF-8" / "LC_NUMERIC");
-  if (!built) {
-    fs::remove_all(dir);
-    GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (status " << status << ")";
+// A German locale built in a scratch folder rather than relied on: the
+// machine need not have one. Gone again at the end of the test.
+class ScratchGermanLocale {
+ public:
+  ScratchGermanLocale()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("quorvale-locale-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    std::string command = "localedef -i de_DE -f UTF-8 '" + (dir_ / "de_DE.UTF-8").string() +
+                          "' >/dev/null 2>&1";
+    status_ = std::system(command.c_str());
   }
-  setenv("LOCPATH", dir.c_str(), 1);
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  ~ScratchGermanLocale() {
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir_);
+  }
+  bool Built() const { return std::filesystem::exists(dir_ / "de_DE.UTF-8" / "LC_NUMERIC"); }
+  int Status() const { return status_; }
+  // Names the locale in the environment, as a user's session would.
+  void Select() const {
+    setenv("LOCPATH", dir_.c_str(), 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+  }
+
+ private:
+  std::filesystem::path dir_;
+  int status_ = 0;
+};
+
+TEST_F(InputCursor, ACommaLocaleWritesCommas) {
+  ScratchGermanLocale german;
+  if (!german.Built())
+    GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (status " << german.Status() << ")";
+  german.Select();
   EXPECT_EQ(mCursor::UserDecimalSeparator(), ',');
   EXPECT_EQ(mCursor::CaptionText(24.95f, -5.5f), "Quorvale - 24,95, -5,5");
   EXPECT_EQ(mCursor::CaptionText(360.0f, 0.125f), "Quorvale - 360, 0,12");
-  unsetenv("LOCPATH");
-  fs::remove_all(dir);
+  // Only the caption writes commas: the program's own locales stay "C".
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+  EXPECT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), '.');
+}
+
+TEST_F(InputCursor, TheSeparatorIsFoundOnceAndKept) {
+  ScratchGermanLocale german;
+  if (!german.Built())
+    GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (status " << german.Status() << ")";
+  EXPECT_EQ(mCursor::CaptionText(24.95f, 0), "Quorvale - 24.95, 0");
+  // A locale named after the first caption is not looked at...
+  german.Select();
+  EXPECT_EQ(mCursor::CaptionText(24.95f, 0), "Quorvale - 24.95, 0");
+  // ...until the kept separator is forgotten.
+  mCursor::ForgetUserDecimalSeparator();
+  EXPECT_EQ(mCursor::CaptionText(24.95f, 0), "Quorvale - 24,95, 0");
 }
 
 }  // namespace
