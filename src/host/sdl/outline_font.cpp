@@ -8,7 +8,6 @@
 #include FT_OUTLINE_H
 #include FT_BBOX_H
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -47,85 +46,17 @@ FT_Library Library() {
   return library;
 }
 
-// One primitive of a face: a GL mode and its corners (x, y per vertex).
-struct FaceRun {
-  GLenum mode;
-  std::vector<float> xy;
-};
-
-// What a list is compiled from: interleaved normals and positions, drawn
-// run by run.
-struct Solid {
-  std::vector<float> vertices;  // nx, ny, nz, x, y, z per vertex
-  std::vector<GlyphMesh::Run> runs;
-};
-
-// One stored outline, flattened: the front face as the tessellator's fans,
-// strips and triangles, and every edge of every contour with its outward
-// normal, in em units.
+// One stored outline, flattened: the front face as triangles and every edge
+// of every contour with its outward normal, in em units.
 struct Shape {
   host::GLYPHMETRICSFLOAT metrics;
-  std::vector<FaceRun> front;  // each run counter-clockwise from +z
+  std::vector<float> front;  // x, y per vertex; counter-clockwise from +z
   struct Edge {
     float x0, y0, x1, y1, nx, ny;
   };
   std::vector<Edge> edges;
+  std::map<float, std::vector<float>> solids;  // by extrusion
 };
-
-// Calls f(a, b, c) with the corner indices of each triangle of a run of `n`
-// vertices, in the order GL winds them.
-template <class F>
-void ForEachTriangle(GLenum mode, int n, F f) {
-  switch (mode) {
-    case GL_TRIANGLES:
-      for (int i = 0; i + 3 <= n; i += 3) f(i, i + 1, i + 2);
-      break;
-    case GL_TRIANGLE_FAN:
-      for (int i = 1; i + 2 <= n; ++i) f(0, i, i + 1);
-      break;
-    case GL_TRIANGLE_STRIP:
-      // Every other triangle of a strip is wound the other way round, so
-      // that all of them face the same side.
-      for (int i = 0; i + 3 <= n; ++i) {
-        if (i % 2 == 0)
-          f(i, i + 1, i + 2);
-        else
-          f(i + 1, i, i + 2);
-      }
-      break;
-    case GL_QUADS:
-      for (int i = 0; i + 4 <= n; i += 4) {
-        f(i, i + 1, i + 2);
-        f(i, i + 2, i + 3);
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-// The vertex order that draws the same triangles wound the other way.
-std::vector<int> ReversedOrder(GLenum mode, int n) {
-  std::vector<int> order;
-  order.reserve(static_cast<std::size_t>(n) + 1);
-  if (mode == GL_TRIANGLE_FAN) {
-    order.push_back(0);
-    for (int i = n - 1; i >= 1; --i) order.push_back(i);
-  } else if (mode == GL_TRIANGLE_STRIP) {
-    if (n % 2 == 1) {
-      // Read backwards, an odd strip makes the same triangles, each turned.
-      for (int i = n - 1; i >= 0; --i) order.push_back(i);
-    } else {
-      // An even one read backwards keeps its turn; a repeated first corner
-      // (one empty triangle) shifts every triangle to the other parity.
-      order.push_back(0);
-      for (int i = 0; i < n; ++i) order.push_back(i);
-    }
-  } else {
-    for (int i = 0; i + 3 <= n; i += 3) order.insert(order.end(), {i, i + 2, i + 1});
-  }
-  return order;
-}
 
 struct Face {
   FT_Face face = nullptr;
@@ -288,20 +219,17 @@ struct Flattener {
 
 struct Tess {
   std::deque<std::array<GLdouble, 3>> extra;  // vertices made at crossings
-  std::vector<FaceRun>* out = nullptr;
+  std::vector<float>* out = nullptr;
   double scale = 1;
   bool failed = false;
 
-  static void GLAPIENTRY Begin(GLenum mode, void* user) {
-    static_cast<Tess*>(user)->out->push_back(FaceRun{mode, {}});
-  }
+  static void GLAPIENTRY Begin(GLenum, void*) {}
+  static void GLAPIENTRY EdgeFlag(GLboolean, void*) {}
   static void GLAPIENTRY Vertex(void* vertex, void* user) {
     auto* t = static_cast<Tess*>(user);
-    if (t->out->empty()) return;
     const auto* p = static_cast<const GLdouble*>(vertex);
-    auto& xy = t->out->back().xy;
-    xy.push_back(static_cast<float>(p[0] * t->scale));
-    xy.push_back(static_cast<float>(p[1] * t->scale));
+    t->out->push_back(static_cast<float>(p[0] * t->scale));
+    t->out->push_back(static_cast<float>(p[1] * t->scale));
   }
   static void GLAPIENTRY Combine(GLdouble coords[3], void*[4], GLfloat[4], void** result,
                                  void* user) {
@@ -317,49 +245,17 @@ _GLUfuncptr Callback(F f) {
   return reinterpret_cast<_GLUfuncptr>(f);
 }
 
-float Cross(const std::vector<float>& xy, int a, int b, int c) {
-  const float ax = xy[2 * a], ay = xy[2 * a + 1];
-  return (xy[2 * b] - ax) * (xy[2 * c + 1] - ay) - (xy[2 * b + 1] - ay) * (xy[2 * c] - ax);
-}
-
-// Whatever order the tessellator chose, each run of the front face winds
-// counter-clockwise seen from +z: a run wound the other way is turned, and
-// one that mixes both (it should not happen) becomes separate triangles.
-void FaceUp(FaceRun& run) {
-  const int n = static_cast<int>(run.xy.size() / 2);
-  bool up = false, down = false;
-  ForEachTriangle(run.mode, n, [&](int a, int b, int c) {
-    const float cross = Cross(run.xy, a, b, c);
-    up = up || cross > 0;
-    down = down || cross < 0;
-  });
-  if (!down) return;
-  std::vector<float> xy;
-  auto put = [&](int i) { xy.insert(xy.end(), {run.xy[2 * i], run.xy[2 * i + 1]}); };
-  if (!up) {
-    for (int i : ReversedOrder(run.mode, n)) put(i);
-  } else {
-    ForEachTriangle(run.mode, n, [&](int a, int b, int c) {
-      put(a);
-      if (Cross(run.xy, a, b, c) < 0) std::swap(b, c);
-      put(b);
-      put(c);
-    });
-    run.mode = GL_TRIANGLES;
-  }
-  run.xy = std::move(xy);
-}
-
 void Fill(const std::vector<std::vector<std::array<double, 3>>>& contours, bool evenOdd,
-          double scale, std::vector<FaceRun>& out) {
+          double scale, std::vector<float>& out) {
   std::unique_ptr<GLUtesselator, decltype(&gluDeleteTess)> tess(gluNewTess(), &gluDeleteTess);
   if (!tess) base::Raise(base::ErrorKind::OutOfMemory, "glyph tessellator");
   Tess state;
   state.out = &out;
   state.scale = scale;
-  // No edge-flag callback: with one the tessellator hands out separate
-  // triangles only, and fans and strips need far fewer vertices.
   gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, Callback(&Tess::Begin));
+  // An edge-flag callback makes the tessellator hand out separate triangles
+  // only, never fans or strips.
+  gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, Callback(&Tess::EdgeFlag));
   gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, Callback(&Tess::Vertex));
   gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, Callback(&Tess::Combine));
   gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, Callback(&Tess::Error));
@@ -376,18 +272,17 @@ void Fill(const std::vector<std::vector<std::array<double, 3>>>& contours, bool 
   }
   gluTessEndPolygon(tess.get());
   if (state.failed) out.clear();
-  std::vector<FaceRun> kept;
-  for (auto& run : out) {
-    std::size_t n = run.xy.size() / 2;
-    if (run.mode == GL_TRIANGLES) n -= n % 3;
-    const bool known = run.mode == GL_TRIANGLES || run.mode == GL_TRIANGLE_FAN ||
-                       run.mode == GL_TRIANGLE_STRIP;
-    if (!known || n < 3) continue;
-    run.xy.resize(2 * n);
-    FaceUp(run);
-    kept.push_back(std::move(run));
+  out.resize(out.size() - out.size() % 6);
+  // Whatever order the tessellator chose, the front face winds
+  // counter-clockwise seen from +z.
+  for (std::size_t i = 0; i + 6 <= out.size(); i += 6) {
+    const float ax = out[i], ay = out[i + 1];
+    const float cross = (out[i + 2] - ax) * (out[i + 5] - ay) - (out[i + 3] - ay) * (out[i + 4] - ax);
+    if (cross < 0) {
+      std::swap(out[i + 2], out[i + 4]);
+      std::swap(out[i + 3], out[i + 5]);
+    }
   }
-  out = std::move(kept);
 }
 
 Shape MakeShape(Face& face, FT_UInt glyph, double tolerance) {
@@ -464,89 +359,44 @@ void Put(std::vector<float>& v, float nx, float ny, float nz, float x, float y, 
   v.insert(v.end(), {nx, ny, nz, x, y, z});
 }
 
-// The solid: front face at z = 0, back face at z = -extrusion, and a quad
-// for every contour edge between them. It is made afresh for each list
-// (cheap beside compiling it), into `solid`'s storage, rather than kept.
-void MakeSolid(const Shape& shape, float extrusion, Solid& solid) {
-  solid.vertices.clear();
-  solid.runs.clear();
-  auto& v = solid.vertices;
-  std::size_t corners = 0;
-  for (const auto& run : shape.front) corners += run.xy.size() / 2 + 1;
-  v.reserve((extrusion > 0 ? 2 * corners + 4 * shape.edges.size() : corners) * 6);
-  // Runs of separate triangles that follow each other are drawn as one.
-  auto begin = [&](GLenum mode) {
-    if (mode == GL_TRIANGLES && !solid.runs.empty() && solid.runs.back().mode == GL_TRIANGLES)
-      return;
-    solid.runs.push_back({mode, static_cast<int>(v.size() / 6), 0});
-  };
-  auto end = [&] {
-    auto& run = solid.runs.back();
-    run.count = static_cast<int>(v.size() / 6) - run.first;
-  };
-  // The front face, then the back, then the sides: with the depth test off
-  // (blending on) the later ones cover the earlier. Within a face the runs
-  // do not overlap, so they go kind by kind (see BuildOutlineFont).
-  const GLenum kinds[] = {GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP, GL_TRIANGLES};
-  for (GLenum kind : kinds) {
-    for (const auto& run : shape.front) {
-      if (run.mode != kind) continue;
-      begin(run.mode);
-      for (std::size_t i = 0; i < run.xy.size(); i += 2)
-        Put(v, 0, 0, 1, run.xy[i], run.xy[i + 1], 0);
-      end();
-    }
-  }
-  if (extrusion <= 0) return;
+// The solid: front face at z = 0, back face at z = -extrusion, and a band
+// of two triangles for every contour edge between them.
+std::vector<float> MakeSolid(const Shape& shape, float extrusion) {
+  std::vector<float> v;
+  const std::size_t corners = shape.front.size() / 2;
+  v.reserve((extrusion > 0 ? 2 * corners + 6 * shape.edges.size() : corners) * 6);
+  for (std::size_t i = 0; i < shape.front.size(); i += 2)
+    Put(v, 0, 0, 1, shape.front[i], shape.front[i + 1], 0);
+  if (extrusion <= 0) return v;
   const float z = -extrusion;
-  for (GLenum kind : kinds) {
-    for (const auto& run : shape.front) {
-      if (run.mode != kind) continue;
-      // Seen from -z the back face must wind counter-clockwise too.
-      begin(run.mode);
-      for (int i : ReversedOrder(run.mode, static_cast<int>(run.xy.size() / 2)))
-        Put(v, 0, 0, -1, run.xy[2 * i], run.xy[2 * i + 1], z);
-      end();
-    }
+  for (std::size_t i = 0; i < shape.front.size(); i += 6) {
+    // Seen from -z the back face must wind counter-clockwise too.
+    Put(v, 0, 0, -1, shape.front[i], shape.front[i + 1], z);
+    Put(v, 0, 0, -1, shape.front[i + 4], shape.front[i + 5], z);
+    Put(v, 0, 0, -1, shape.front[i + 2], shape.front[i + 3], z);
   }
-  if (shape.edges.empty()) return;
-  // Each quad has its edge's own normal at all four corners, so neighbouring
-  // quads share no vertex: the sides stay flat under smooth shading.
-  begin(GL_QUADS);
   for (const auto& e : shape.edges) {
-    // Corners A (a, 0), B (b, 0), C (b, -e), D (a, -e) wind counter-clockwise
-    // seen from outside when the outward normal is (-dy, dx); A D C B
-    // otherwise.
+    // Corners A (a, 0), B (b, 0), C (b, -e), D (a, -e): A B C and A C D wind
+    // counter-clockwise seen from outside when the outward normal is
+    // (-dy, dx); the other way round otherwise.
     const bool leftOut = e.nx * -(e.y1 - e.y0) + e.ny * (e.x1 - e.x0) > 0;
-    Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
     if (leftOut) {
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
       Put(v, e.nx, e.ny, 0, e.x1, e.y1, 0);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
       Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
       Put(v, e.nx, e.ny, 0, e.x0, e.y0, z);
     } else {
-      Put(v, e.nx, e.ny, 0, e.x0, e.y0, z);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
       Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
       Put(v, e.nx, e.ny, 0, e.x1, e.y1, 0);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, 0);
+      Put(v, e.nx, e.ny, 0, e.x0, e.y0, z);
+      Put(v, e.nx, e.ny, 0, e.x1, e.y1, z);
     }
   }
-  end();
-}
-
-// The solid as separate triangles, leaving out those with a repeated corner.
-std::vector<float> SolidTriangles(const Solid& solid) {
-  std::vector<float> out;
-  const auto& v = solid.vertices;
-  auto same = [&](int a, int b) {
-    return std::equal(v.begin() + 6 * a + 3, v.begin() + 6 * a + 6, v.begin() + 6 * b + 3);
-  };
-  for (const auto& run : solid.runs) {
-    ForEachTriangle(static_cast<GLenum>(run.mode), run.count, [&](int a, int b, int c) {
-      a += run.first, b += run.first, c += run.first;
-      if (same(a, b) || same(b, c) || same(a, c)) return;
-      for (int i : {a, b, c}) out.insert(out.end(), v.begin() + 6 * i, v.begin() + 6 * i + 6);
-    });
-  }
-  return out;
+  return v;
 }
 
 // Deviation 0 asks for one design unit of the face, as the platform does.
@@ -559,6 +409,12 @@ Shape& ShapeFor(Face& face, std::uint8_t code, double tolerance) {
   const auto key = std::make_pair(glyph, tolerance);
   auto it = face.shapes.find(key);
   if (it == face.shapes.end()) it = face.shapes.emplace(key, MakeShape(face, glyph, tolerance)).first;
+  return it->second;
+}
+
+const std::vector<float>& SolidFor(Shape& shape, float extrusion) {
+  auto it = shape.solids.find(extrusion);
+  if (it == shape.solids.end()) it = shape.solids.emplace(extrusion, MakeSolid(shape, extrusion)).first;
   return it->second;
 }
 
@@ -577,9 +433,7 @@ GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code, float d
                        float extrusion) {
   Face& face = FaceFor(font);
   Shape& shape = ShapeFor(face, code, ToleranceEm(face, ValidSize(deviation) ? deviation : 0));
-  Solid solid;
-  MakeSolid(shape, ValidSize(extrusion) ? extrusion : 0, solid);
-  return GlyphMesh{shape.metrics, SolidTriangles(solid), solid.vertices, solid.runs};
+  return GlyphMesh{shape.metrics, SolidFor(shape, ValidSize(extrusion) ? extrusion : 0)};
 }
 
 int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first, std::uint32_t count,
@@ -592,30 +446,17 @@ int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first, std::ui
   Face& face = FaceFor(font);
   const double tolerance = ToleranceEm(face, deviation);
 
-  Solid solid;
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   for (std::uint32_t i = 0; i < count; ++i) {
     Shape& shape = ShapeFor(face, static_cast<std::uint8_t>(first + i), tolerance);
     glNewList(listBase + i, GL_COMPILE);
     if (format == host::WGL_FONT_POLYGONS) {
-      MakeSolid(shape, extrusion, solid);
-      if (!solid.runs.empty()) {
+      const std::vector<float>& solid = SolidFor(shape, extrusion);
+      if (!solid.empty()) {
         // The arrays are read while the list is compiled; the list keeps
         // its own copy.
-        glInterleavedArrays(GL_N3F_V3F, 0, solid.vertices.data());
-        // Mesa merges the draws of a list into one block of vertices, and
-        // its feedback and selection modes mishandle (even crash on) a block
-        // that mixes kinds of primitive. Setting the current normal between
-        // kinds starts a new block; it is the normal the next vertex
-        // carries anyway, so nothing drawn changes.
-        std::uint32_t kind = solid.runs.front().mode;
-        for (const auto& run : solid.runs) {
-          if (run.mode != kind) {
-            glNormal3fv(&solid.vertices[6 * static_cast<std::size_t>(run.first)]);
-            kind = run.mode;
-          }
-          glDrawArrays(static_cast<GLenum>(run.mode), run.first, run.count);
-        }
+        glInterleavedArrays(GL_N3F_V3F, 0, solid.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(solid.size() / 6));
       }
     } else if (!shape.edges.empty()) {
       glBegin(GL_LINES);

@@ -37,23 +37,12 @@ struct FontFile {
 };
 FontFile FindFontFile(const host::FontRequest& font);
 
-// The solid of one character code as BuildOutlineFont puts it in a list.
-// `drawn` holds the vertices the list is compiled from, each a normal
-// (x, y, z) then a position (x, y, z), in em units; `runs` says how they are
-// drawn: the faces as the tessellator's fans, strips and triangles, the
-// sides as one quad per contour edge. `normalsAndPositions` is the same
-// solid as separate triangles (degenerate ones left out). The cell advance
-// and box are in `metrics`.
+// The solid of one character code as BuildOutlineFont puts it in a list:
+// triangles, each vertex a normal (x, y, z) then a position (x, y, z), in
+// em units, with the cell advance and box in `metrics`.
 struct GlyphMesh {
-  struct Run {
-    std::uint32_t mode;  // GL_TRIANGLES, GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP or GL_QUADS
-    int first;           // vertex index into `drawn`
-    int count;
-  };
   host::GLYPHMETRICSFLOAT metrics;
   std::vector<float> normalsAndPositions;
-  std::vector<float> drawn;
-  std::vector<Run> runs;
 };
 GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code,
                        float deviation, float extrusion);
