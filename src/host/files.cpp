@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "base/values.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host {
 namespace {
@@ -15,6 +20,29 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kTextBlock = 256 * 1024;
+
+// The first CR or LF in [p, stop), or stop. Up to 15 bytes after stop may
+// be read (the buffer's spare bytes).
+const char* FindLineEnd(const char* p, const char* stop) {
+#if defined(__SSE2__)
+  // Sixteen bytes a step for either byte: one pass, where memchr would need
+  // one for each.
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; p < stop; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int ends =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (ends != 0) return std::min(p + std::countr_zero(static_cast<unsigned>(ends)), stop);
+  }
+  return stop;
+#else
+  // The first LF, then the first CR before it.
+  auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+  const char* end = lf != nullptr ? lf : stop;
+  auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+  return cr != nullptr ? cr : end;
+#endif
+}
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -112,6 +140,7 @@ std::string ResolvePath(const std::string& path) {
 // ---- TextInput --------------------------------------------------------------
 
 TextInput::TextInput(const std::string& path) : path_(path) {
+  static_assert(kReadSlack >= 15, "FindLineEnd reads up to 15 bytes past a block");
   file_ = OpenForReading(path, nullptr);
   buffer_.resize(kTextBlock + kReadSlack);
 }
@@ -167,14 +196,7 @@ bool TextInput::ReadLineView(std::string_view& line) {
     }
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    // The first LF, then the first CR before it: two vectorised scans of a
-    // short stretch beat a byte loop.
-    auto* lf = static_cast<const char*>(
-        std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
-    const char* p = lf != nullptr ? lf : stop;
-    if (auto* cr = static_cast<const char*>(
-            std::memchr(begin, '\r', static_cast<std::size_t>(p - begin))))
-      p = cr;
+    const char* p = FindLineEnd(begin, stop);
     if (p == stop) {
       // The line goes on in the next block.
       if (!spilled) spill_.clear();

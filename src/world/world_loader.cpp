@@ -81,10 +81,11 @@ std::int16_t ReadCount(const std::string& piece, int lineNumber) {
   return static_cast<std::int16_t>(count);
 }
 
-// The five values of a vertex line.
-void ReadVertex(std::string_view line, int lineNumber, WorldVertex& vertex) {
+// The five values of a vertex line. `scan` is the caller's, kept from line
+// to line: clearing a fresh one for every line costs more than reading it.
+void ReadVertex(std::string_view line, int lineNumber, world_numbers::VertexScan& scan,
+                WorldVertex& vertex) {
   static_assert(host::TextInput::kReadSlack >= 8, "the number reader looks 8 bytes ahead");
-  world_numbers::VertexScan scan;
   world_numbers::ScanVertexLine(line, kMaxTokens, scan);
   if (scan.tokens > kMaxTokens)
     base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers",
@@ -153,11 +154,12 @@ void LoadWorld() {
   WorldTriangles.assign(static_cast<std::size_t>(count), WorldTriangle{});
   TriangleCount = count;
   const int vertexLines = 3 * count;
+  world_numbers::VertexScan scan;
   for (int t = 0; t < count; ++t) {
     for (int c = 0; c < 3; ++c) {
       int index = 3 * t + c;
       std::string_view line = ReadDataLineFor(file, Wanted{index, vertexLines, false});
-      ReadVertex(line, file.LineNumber(), WorldTriangles[t].Corners[c]);
+      ReadVertex(line, file.LineNumber(), scan, WorldTriangles[t].Corners[c]);
     }
   }
   file.Close();

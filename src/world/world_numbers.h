@@ -19,8 +19,9 @@ double LeadingNumberPadded(std::string_view token, bool mayHoldTabs);
 
 // The first five tokens of a line (the runs of characters other than the
 // space, as SplitTokens(line, " ") gives them) and their values, and how
-// many tokens the line holds, counted up to `maxTokens` + 1. At least 8
-// bytes after the line's end must be readable.
+// many tokens the line holds, counted up to `maxTokens` + 1. Entries past
+// the tokens found keep what they held, so one VertexScan can serve line
+// after line. At least 8 bytes after the line's end must be readable.
 struct VertexScan {
   long tokens = 0;
   std::string_view text[5];

@@ -117,6 +117,25 @@ TEST_F(TextInputTest, LinesLongerThanAReadBlockAndCrLfSplitAcrossBlocks) {
   std::string longLine(block + 1000, 'y');
   Write("t.txt", first + "\r\n" + longLine + "\r\nend");
   EXPECT_EQ(AllLines("t.txt"), (std::vector<std::string>{first, longLine, "end"}));
+  // A short last block leaves the first block's bytes behind it in memory,
+  // here with a line end just after the file's last byte: not the file's.
+  std::string rest(block - 5, 'y');
+  Write("t.txt", "xxxx\n" + rest + "abc");
+  EXPECT_EQ(AllLines("t.txt"), (std::vector<std::string>{"xxxx", rest + "abc"}));
+}
+
+TEST_F(TextInputTest, LineEndsAtEveryOffset) {
+  // Line ends are looked for many bytes at a time: lines of every length
+  // up to past two such steps, each kind of end, one after another.
+  std::string bytes;
+  std::vector<std::string> lines;
+  const char* ends[] = {"\r\n", "\r", "\n"};
+  for (int length = 0; length <= 40; ++length) {
+    lines.push_back(std::string(static_cast<std::size_t>(length), 'a' + length % 26));
+    bytes += lines.back() + ends[length % 3];
+  }
+  Write("t.txt", bytes);
+  EXPECT_EQ(AllLines("t.txt"), lines);
 }
 
 TEST_F(TextInputTest, AMissingFileIsFileNotFoundNamingThePathAsAsked) {
