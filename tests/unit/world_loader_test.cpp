@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -347,6 +349,46 @@ TEST(LeadingNumber, TheLongestLeadingNumberTabsIgnored) {
     }
     EXPECT_EQ(scan.text[0], c.token);
   }
+}
+
+// Every way of reading a number (alone, or within a vertex line) gives the
+// correctly rounded double, which from_chars also gives: plain decimals of
+// each length on both sides of the point, with and without a sign or an
+// exponent, past the 15 and 19 digits where shortcuts stop being exact.
+TEST(LeadingNumber, CorrectlyRoundedAsFromCharsReadsIt) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&](unsigned below) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>((state >> 33) % below);
+  };
+  auto digits = [&](unsigned count) {
+    std::string d;
+    for (unsigned i = 0; i < count; ++i) d += static_cast<char>('0' + next(10));
+    return d;
+  };
+  int checked = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string body = digits(next(12));
+    if (next(4) != 0) body += "." + digits(next(i % 2 ? 8 : 22));
+    if (body.find_first_of("0123456789") == std::string::npos) body += "7";
+    if (next(5) == 0) body += (next(2) ? "e" : "E-") + std::to_string(next(330));
+    double expected = 0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), expected);
+    if (res.ec != std::errc() || res.ptr != body.data() + body.size()) continue;
+    const char* sign = next(3) == 0 ? "-" : next(2) ? "+" : "";
+    if (*sign == '-') expected = -expected;
+    const std::string token = sign + body;
+    EXPECT_EQ(OGLUtils::world_numbers::LeadingNumber(token), expected) << token;
+    std::string line = token + " 0 " + token + " 0 0" + std::string(32, ' ');
+    OGLUtils::world_numbers::VertexScan scan;
+    OGLUtils::world_numbers::ScanVertexLine(std::string_view(line.data(), line.size() - 32), 32768,
+                                            scan);
+    ASSERT_EQ(scan.tokens, 5) << line;
+    EXPECT_EQ(scan.value[0], expected) << token;
+    EXPECT_EQ(scan.value[2], expected) << token;
+    ++checked;
+  }
+  EXPECT_GT(checked, 15000);
 }
 
 }  // namespace
