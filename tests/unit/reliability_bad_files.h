@@ -191,9 +191,10 @@ inline void ExpectOneErrorBoxNamingTheFile(StartUp& startUp, const Case& c) {
   const std::string& box = boxes[0];
   EXPECT_EQ(box.rfind("MessageBox(Run-time error '", 0), 0u) << box;
   EXPECT_NE(box.find(c.named), std::string::npos) << box;
-  if (c.line)
+  if (c.line) {
     EXPECT_NE(box.find(c.named + ", line " + std::to_string(*c.line) + ":"), std::string::npos)
         << box;
+  }
   const int restore = startUp.fake.IndexOf("RestoreDesktop");
   EXPECT_GE(restore, 0);
   EXPECT_LT(restore, startUp.fake.IndexOf(box));
