@@ -33,12 +33,15 @@ void ScreenSize(std::int16_t& width, std::int16_t& height) {
 
 base::Bool16& Key(int code) { return base::At(mKeyboard::KeyState, code); }
 
-void Run() {
+// Runs the walk-through; true when it ended because a window could not be
+// opened, which the user has already been told about.
+bool Run() {
   host::Host& h = host::Current();
   const std::int32_t colourDepth = 32;
   std::int16_t width = 0;
   std::int16_t height = 0;
   base::Bool16 quit = base::False;
+  bool openFailed = false;
 
   LoadWorld();
   InitLightValues();
@@ -49,8 +52,10 @@ void Run() {
   MainForm = std::make_unique<frmMain>();
   ScreenSize(width, height);
   if (!base::IsTrue(
-          OpenRenderWindow(*MainForm, width, height, base::Int16(colourDepth), FullScreen)))
+          OpenRenderWindow(*MainForm, width, height, base::Int16(colourDepth), FullScreen))) {
     quit = base::True;
+    openFailed = true;
+  }
   // The walkers exist even when no window could be opened.
   mGameSetup::SetupGame();
 
@@ -75,13 +80,16 @@ void Run() {
       FullScreen = base::Not(FullScreen);
       ScreenSize(width, height);
       if (!base::IsTrue(
-              OpenRenderWindow(*MainForm, width, height, base::Int16(colourDepth), FullScreen)))
+              OpenRenderWindow(*MainForm, width, height, base::Int16(colourDepth), FullScreen))) {
         h.Close(MainForm->Handle());
+        openFailed = true;
+      }
     }
 
     quit = base::ToBool16(!h.IsShown(MainForm->Handle()));
   }
   MainForm.reset();
+  return openFailed;
 }
 
 // Any failure ends the program: the desktop gets its mode back before the
@@ -97,8 +105,9 @@ void Run() {
 }  // namespace
 
 void Main() {
+  bool openFailed = false;
   try {
-    Run();
+    openFailed = Run();
   } catch (const base::RuntimeError& err) {
     Fail(err);
   } catch (const std::bad_alloc&) {
@@ -106,7 +115,9 @@ void Main() {
   } catch (const std::exception& e) {
     Fail(base::RuntimeError(base::ErrorKind::InternalError, e.what()));
   }
-  host::Current().End(0);
+  // A run that could not open its window is a failure, even though the
+  // user was told in a box: a caller must not read it as success.
+  host::Current().End(openFailed ? 1 : 0);
   std::abort();
 }
 

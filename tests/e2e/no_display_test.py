@@ -3,7 +3,7 @@
 ends by itself, never hanging and never by a signal. With no X server to
 reach there is nothing to draw a box on, so the message goes to standard
 error and the status is 1; an X server without GLX is reached, so the
-window set-up's own error box says what failed."""
+window set-up's own error box says what failed, and the status is 1."""
 
 import os
 import subprocess
@@ -85,10 +85,10 @@ def no_glx(s):
     except xdrive.DriveError as e:
         s.fail("without GLX: %s" % e)
         return
-    # A signal shows as a negative status.
-    s.check(status is not None and status >= 0,
-            "without GLX the program ends by itself, not by signal %s" % status)
-    print("without GLX the program ended with status %s" % status)
+    # A signal shows as a negative status; a window that could not be
+    # opened is a failure, so not 0 either.
+    s.check(status is not None and status > 0,
+            "without GLX the program ends by itself with a failure status, not %s" % status)
 
 
 def body(s):

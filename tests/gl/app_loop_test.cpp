@@ -168,11 +168,11 @@ TEST_F(Loop, FailedReopeningEndsTheProgram) {
     f.KeyDown(kF1);
     f.choosePixelFormatResult = 0;
   });
-  EXPECT_EQ(RunMain(), 0);
+  EXPECT_EQ(RunMain(), 1);
   const int box = fake().IndexOf("MessageBox(Can't Find A Suitable PixelFormat.|ERROR|0x30)");
   ASSERT_GT(box, 0);
   EXPECT_GT(fake().IndexOf("Close(3)"), box);
-  EXPECT_EQ(fake().calls.back(), "End(0)");
+  EXPECT_EQ(fake().calls.back(), "End(1)");
   EXPECT_EQ(fake().displayChanges.size(), 3u);  // in, back, back again
   EXPECT_EQ(fake().IndexOf("SwapBuffers(1003)"), -1);
 }

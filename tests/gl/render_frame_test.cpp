@@ -157,8 +157,11 @@ TEST_F(RenderFrameTest, TextureFilterPicksTheWorldAndTitleNames) {
     SetWorld({});
     const auto rgb = Frame();
     EXPECT_GT(Count(rgb, kSlotColour[filter + 3]), 1000) << filter;
-    for (int other = 0; other < 6; ++other)
-      if (other != filter + 3) EXPECT_EQ(Count(rgb, kSlotColour[other]), 0) << filter << " " << other;
+    for (int other = 0; other < 6; ++other) {
+      if (other != filter + 3) {
+        EXPECT_EQ(Count(rgb, kSlotColour[other]), 0) << filter << " " << other;
+      }
+    }
   }
 }
 

@@ -139,7 +139,7 @@ TEST_F(SdlHostPicture, DepthsAndRowOrdersDecodeToTheSamePixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.bits) + (c.topDown ? " top-down" : " bottom-up"));
     const std::string path =
-        Write("p" + std::to_string(c.bits) + (c.topDown ? "t" : "b") + ".bmp",
+        Write(std::string("p").append(std::to_string(c.bits)).append(c.topDown ? "t.bmp" : "b.bmp"),
               MakeBmp(kPicture, c.bits, c.topDown));
     sdl.LoadPicture(form, path);
     ASSERT_EQ(sdl.PictureScaleWidth(form), 3.0f);

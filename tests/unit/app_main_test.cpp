@@ -66,12 +66,12 @@ TEST(Main, FirstOpeningFailingStillSetsUpTheGameThenEnds) {
   WorkingFolder folder(true);
   s.fake.messageBoxAnswers = {host::IDNO};
   s.fake.choosePixelFormatResult = 0;
-  EXPECT_EQ(RunMain(), 0);
+  EXPECT_EQ(RunMain(), 1);
   EXPECT_EQ(s.fake.calls,
             (std::vector<std::string>{kQuestion, "CreateForm(1)",
                                       "ChoosePixelFormat(1001|flags=0x25|color=32|depth=16)",
                                       "MessageBox(Can't Find A Suitable PixelFormat.|ERROR|0x30)",
-                                      "End(0)"}));
+                                      "End(1)"}));
   ASSERT_FALSE(mGameSetup::Dudes.empty());
   EXPECT_EQ(mGameSetup::Dudes[0].Name, "Player");
   EXPECT_EQ(OGLUtils::MainForm, nullptr);
@@ -87,8 +87,8 @@ TEST(Main, YesSwitchesToTheScreenSizeAt32Bits) {
   s.fake.currentMode = {0, 16, 1600, 900, 60};
   s.fake.modes = {{0, 16, 1600, 900, 60}, {0, 32, 1600, 900, 60}};
   s.fake.messageBoxAnswers = {host::IDYES};
-  s.fake.choosePixelFormatResult = 0;
-  EXPECT_EQ(RunMain(), 0);
+  s.fake.choosePixelFormatResult = 0;  // stop after the switch and back
+  EXPECT_EQ(RunMain(), 1);
   EXPECT_EQ(OGLUtils::FullScreen, base::True);
   EXPECT_EQ(s.fake.CallsStartingWith("ChangeDisplaySettingsA"),
             (std::vector<std::string>{

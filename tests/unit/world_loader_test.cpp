@@ -369,9 +369,15 @@ TEST(LeadingNumber, CorrectlyRoundedAsFromCharsReadsIt) {
   int checked = 0;
   for (int i = 0; i < 20000; ++i) {
     std::string body = digits(next(12));
-    if (next(4) != 0) body += "." + digits(next(i % 2 ? 8 : 22));
+    if (next(4) != 0) {
+      body += '.';
+      body += digits(next(i % 2 ? 8 : 22));
+    }
     if (body.find_first_of("0123456789") == std::string::npos) body += "7";
-    if (next(5) == 0) body += (next(2) ? "e" : "E-") + std::to_string(next(330));
+    if (next(5) == 0) {
+      body += next(2) ? "e" : "E-";
+      body += std::to_string(next(330));
+    }
     double expected = 0;
     auto res = std::from_chars(body.data(), body.data() + body.size(), expected);
     if (res.ec != std::errc() || res.ptr != body.data() + body.size()) continue;
