@@ -11,7 +11,6 @@
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
 #include "workdir.h"
-#include "world/textures.h"
 
 namespace {
 host::sdl::SdlHost* sdlHost = nullptr;
@@ -33,16 +32,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::WriteFile("data/odd.bmp", data, size);
-  OGLUtils::PixelArray pixels;
-  std::int32_t height = -7, width = -7;
-  try {
-    OGLUtils::LoadTextureImage("Data\\ODD.BMP", pixels, height, width);
-    if (width < 0 || height < 0 ||
-        pixels.size() != 3ull * static_cast<std::uint64_t>(width) *
-                             static_cast<std::uint64_t>(height))
-      __builtin_trap();
-  } catch (const base::RuntimeError& e) {
-    if (e.File().empty()) __builtin_trap();
-  }
+  fuzzing::LoadImageOrNamedError("Data\\ODD.BMP", 0);
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "workdir.h"
 
+#include "base/values.h"
+#include "world/textures.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,6 +48,20 @@ void WriteFile(const std::string& relativePath, const std::uint8_t* data,
   }
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
+}
+
+void LoadImageOrNamedError(const char* askedAs, int minSide) {
+  OGLUtils::PixelArray pixels;
+  std::int32_t height = -7, width = -7;
+  try {
+    OGLUtils::LoadTextureImage(askedAs, pixels, height, width);
+    if (width < minSide || height < minSide ||
+        pixels.size() != 3ull * static_cast<std::uint64_t>(width) *
+                             static_cast<std::uint64_t>(height))
+      __builtin_trap();
+  } catch (const base::RuntimeError& e) {
+    if (e.File().empty()) __builtin_trap();
+  }
 }
 
 }  // namespace fuzzing

@@ -17,4 +17,9 @@ void EnterPrivateWorkDir();
 void WriteFile(const std::string& relativePath, const std::uint8_t* data,
                std::size_t size);
 
+// Loads the texture image the game asks for as `askedAs` and traps unless
+// it either fills the pixel array for a picture of at least `minSide`
+// pixels a side, or raises a run-time error that names its file.
+void LoadImageOrNamedError(const char* askedAs, int minSide);
+
 }  // namespace fuzzing
