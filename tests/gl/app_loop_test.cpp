@@ -17,6 +17,7 @@
 #include "input/mKeyboard.h"
 #include "support/fake_host.h"
 #include "support/gl_context.h"
+#include "support/run_main.h"
 #include "support/work_dir.h"
 
 using testing_support::FakeHost;
@@ -51,15 +52,7 @@ class Loop : public ::testing::Test {
     fake().eventBatches.push_back(std::move(batch));
   }
 
-  int RunMain() {
-    try {
-      OGLUtils::Main();
-    } catch (const FakeHost::Ended& e) {
-      return e.status;
-    }
-    ADD_FAILURE() << "Main returned";
-    return -1;
-  }
+  static std::optional<int> RunMain() { return testing_support::RunMainToEnd(); }
 
   // The loop's own calls, in order.
   Calls LoopCalls() const {

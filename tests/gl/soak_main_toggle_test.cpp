@@ -16,6 +16,7 @@
 #include "app/Main.h"
 #include "render/mFont.h"
 #include "support/fake_host.h"
+#include "support/run_main.h"
 #include "support/gl_context.h"
 
 using testing_support::FakeHost;
@@ -74,13 +75,7 @@ TEST_F(MainToggleSoak, EveryWindowOfTwoHundredTogglesIsReleasedBeforeTheNext) {
     });
   f.eventBatches.push_back([](FakeHost& h) { h.KeyDown(kEsc); });
 
-  int status = -1;
-  try {
-    OGLUtils::Main();
-  } catch (const FakeHost::Ended& e) {
-    status = e.status;
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(testing_support::RunMainToEnd(), 0);
   ASSERT_EQ(Count(f, "SwapBuffers("), kToggles + 1) << "every window drew";
 
   // Every main window was closed and destroyed; only the never-shown

@@ -9,6 +9,7 @@
 #include "app/frmMain.h"
 #include "dudes/mGameSetup.h"
 #include "support/fake_host.h"
+#include "support/run_main.h"
 #include "support/work_dir.h"
 
 using testing_support::FakeHost;
@@ -32,15 +33,7 @@ class WorkingFolder {
   testing_support::ScopedWorkDir dir_{"main"};
 };
 
-int RunMain() {
-  try {
-    OGLUtils::Main();
-  } catch (const FakeHost::Ended& e) {
-    return e.status;
-  }
-  ADD_FAILURE() << "Main returned";
-  return -1;
-}
+std::optional<int> RunMain() { return testing_support::RunMainToEnd(); }
 
 const char* kQuestion =
     "MessageBox(Would You Like To Run In Fullscreen Mode?|Start FullScreen?|0x24)";

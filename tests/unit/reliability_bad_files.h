@@ -25,6 +25,7 @@
 #include "host/files.h"
 #include "host/sdl/picture.h"
 #include "support/fake_host.h"
+#include "support/run_main.h"
 
 namespace bad_files {
 
@@ -151,14 +152,7 @@ class StartUp {
   }
 
   // The status Main ended the process with; nullopt when it returned.
-  std::optional<int> RunMain() {
-    try {
-      OGLUtils::Main();
-    } catch (const testing_support::FakeHost::Ended& e) {
-      return e.status;
-    }
-    return std::nullopt;
-  }
+  static std::optional<int> RunMain() { return testing_support::RunMainToEnd(); }
 
   // Every message box but the start-up question.
   std::vector<std::string> ErrorBoxes() const {
