@@ -402,9 +402,18 @@ class Game:
     def answer(self, box, yes):
         """Answers a message box from the keyboard: Return presses the default
         button (Yes), Escape presses No."""
-        self.server.run(["xdotool", "windowfocus", hex(box.id)], check=False)
-        self.server.run(["xdotool", "key", "Return" if yes else "Escape"])
-        self.server.wait_gone("the message box to close", lambda w: w.id == box.id)
+        # On a loaded machine a box can be mapped a moment before it takes
+        # keys; a press that found it deaf is made again, as a user would.
+        for attempt in range(3):
+            self.server.run(["xdotool", "windowfocus", hex(box.id)], check=False)
+            self.server.run(["xdotool", "key", "Return" if yes else "Escape"])
+            try:
+                self.server.wait_gone("the message box to close",
+                                      lambda w: w.id == box.id, timeout=10.0)
+                return
+            except DriveError:
+                if attempt == 2:
+                    raise
 
     def wait_main_window(self, size=None, timeout=30.0):
         """The shown main window; with size, only once it has that client size."""
