@@ -125,6 +125,12 @@ class PrivateXServer {
 class ToggleSoak : public ::testing::Test {
  protected:
   void SetUp() override {
+    // glibc raises its mmap threshold to the size of each large block freed,
+    // after which a freed fullscreen framebuffer (2.3 MB) may or may not stay
+    // in the heap depending on thread timing: resident memory then swings
+    // by that much between otherwise equal windows. A fixed threshold hands
+    // such blocks back on free, so what is measured is what is kept.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::string pattern = (fs::temp_directory_path() / "quorvale-soak-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     old_ = fs::current_path();
