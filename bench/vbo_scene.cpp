@@ -37,20 +37,6 @@ const BufferCalls& Calls() {
   return c;
 }
 
-// The font the game's outline lists are made from.
-host::FontRequest TitleFont() {
-  host::FontRequest r;
-  r.height = -24;
-  r.weight = host::FW_BOLD;
-  r.charSet = host::ANSI_CHARSET;
-  r.outputPrecision = host::OUT_TT_PRECIS;
-  r.clipPrecision = host::CLIP_DEFAULT_PRECIS;
-  r.quality = host::ANTIALIASED_QUALITY;
-  r.pitchAndFamily = host::DEFAULT_PITCH | host::FF_DONTCARE;
-  r.faceName = "Verdana";
-  return r;
-}
-
 }  // namespace
 
 VboScene::VboScene(const std::string& title) {
@@ -59,7 +45,7 @@ VboScene::VboScene(const std::string& title) {
     for (const auto& c : tri.Corners) v.push_back({{0, 0, 1}, {c.u, c.v}, {c.x, c.y, c.z}});
   worldVertices_ = v.size();
 
-  const host::FontRequest font = TitleFont();
+  const host::FontRequest font = mFont::TitleFont();
   float penX = 0, penY = 0;
   for (unsigned char code : mFont::ToAnsi(title)) {
     const host::sdl::GlyphMesh g = host::sdl::OutlineGlyph(font, code, 0.0f, 0.2f);

@@ -10,8 +10,7 @@ namespace mFont {
 std::uint32_t FontListBase = 0;
 std::array<host::GLYPHMETRICSFLOAT, 257> GlyphMetrics{};
 
-void CreateOutlineFont(frmMain& window) {
-  FontListBase = glGenLists(256);
+host::FontRequest TitleFont() {
   host::FontRequest request;
   request.height = -24;  // negative: character height, not cell height
   request.width = 0;
@@ -27,9 +26,13 @@ void CreateOutlineFont(frmMain& window) {
   request.quality = host::ANTIALIASED_QUALITY;
   request.pitchAndFamily = host::DEFAULT_PITCH | host::FF_DONTCARE;
   request.faceName = "Verdana";
+  return request;
+}
 
+void CreateOutlineFont(frmMain& window) {
+  FontListBase = glGenLists(256);
   host::Host& h = host::Current();
-  const host::HFONT font = h.CreateFontA(request);
+  const host::HFONT font = h.CreateFontA(TitleFont());
   h.SelectObject(window.hDC(), font);
   // Codes 0 to 254: the list for 255 is allocated but stays empty.
   h.wglUseFontOutlinesA(window.hDC(), 0, 255, FontListBase, 0.0f, 0.2f, host::WGL_FONT_POLYGONS,

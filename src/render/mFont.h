@@ -16,6 +16,9 @@ extern std::uint32_t FontListBase;
 // Filled for codes 0 to 254 by CreateOutlineFont.
 extern std::array<host::GLYPHMETRICSFLOAT, 257> GlyphMetrics;
 
+// The font the title's glyphs are made from: "Verdana", bold, 24 units high.
+host::FontRequest TitleFont();
+
 void CreateOutlineFont(frmMain& window);
 void DeleteOutlineFont();
 // Draws `text` (UTF-8, at most 32767 characters) centred along x on the

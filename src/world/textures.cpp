@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/frmMain.h"
+#include "base/little_endian.h"
 #include "host/files.h"
 #include "world/texture_images.h"
 
@@ -36,13 +37,7 @@ void LoadMot(const std::string& path, PixelArray& pixels, std::int32_t& height,
   if (file.Read(header, sizeof header) != sizeof header)
     base::Raise(base::ErrorKind::InputPastEndOfFile,
                 "the file ends inside its 8-byte header", path);
-  auto le32 = [](const std::uint8_t* p) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                     static_cast<std::uint32_t>(p[1]) << 8 |
-                                     static_cast<std::uint32_t>(p[2]) << 16 |
-                                     static_cast<std::uint32_t>(p[3]) << 24);
-  };
-  std::int32_t w = le32(header), h = le32(header + 4);
+  std::int32_t w = base::LittleEndian32(header), h = base::LittleEndian32(header + 4);
   std::string size = std::to_string(w) + " x " + std::to_string(h);
   if (w < 1 || h < 1)
     base::Raise(base::ErrorKind::SubscriptOutOfRange,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/values.h"
+#include "render/mFont.h"
 #include "support/gl_context.h"
 
 namespace {
@@ -22,17 +23,6 @@ namespace {
 using host::GLYPHMETRICSFLOAT;
 using host::sdl::BuildOutlineFont;
 using host::sdl::OutlineGlyph;
-
-host::FontRequest VerdanaBold() {
-  host::FontRequest r;
-  r.height = -24;
-  r.weight = host::FW_BOLD;
-  r.charSet = host::ANSI_CHARSET;
-  r.outputPrecision = host::OUT_TT_PRECIS;
-  r.quality = host::ANTIALIASED_QUALITY;
-  r.faceName = "Verdana";
-  return r;
-}
 
 // Vertices GL would draw for `list` (feedback mode, nothing clipped away).
 int FeedbackVertices(GLuint list) {
@@ -117,7 +107,7 @@ class FontBuilder : public ::testing::Test {
 TEST_F(FontBuilder, BuildsCodesZeroTo254WithAdvancesInEmUnits) {
   const GLuint base = glGenLists(256);
   std::vector<GLYPHMETRICSFLOAT> metrics(255);
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
                              metrics.data()),
             1);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -158,10 +148,10 @@ TEST_F(FontBuilder, BuildsCodesZeroTo254WithAdvancesInEmUnits) {
 TEST_F(FontBuilder, MetricsLandAtTheirIndexForALaterFirstCode) {
   const GLuint base = glGenLists(3);
   std::vector<GLYPHMETRICSFLOAT> all(255), some(3);
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 0, 255, glGenLists(255), 0, 0.2f,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, glGenLists(255), 0, 0.2f,
                              host::WGL_FONT_POLYGONS, all.data()),
             1);
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 'W', 3, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 'W', 3, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
                              some.data()),
             1);
   for (int i = 0; i < 3; ++i) {
@@ -174,7 +164,7 @@ TEST_F(FontBuilder, MetricsLandAtTheirIndexForALaterFirstCode) {
 
 TEST_F(FontBuilder, BytesGoThroughWindows1252) {
   std::vector<GLYPHMETRICSFLOAT> m(256);
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 0, 255, glGenLists(255), 0, 0.2f,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, glGenLists(255), 0, 0.2f,
                              host::WGL_FONT_POLYGONS, m.data()),
             1);
   // 0x80 is the euro sign and 0x8A the S with caron: a Latin-1 reading
@@ -187,7 +177,7 @@ TEST_F(FontBuilder, BytesGoThroughWindows1252) {
 
 TEST_F(FontBuilder, SolidHasFacesAtZeroAndMinusExtrusionAndOutwardSides) {
   for (unsigned char code : std::string("Qoa8%")) {
-    const auto mesh = OutlineGlyph(VerdanaBold(), code, 0, 0.2f);
+    const auto mesh = OutlineGlyph(mFont::TitleFont(), code, 0, 0.2f);
     const auto tris = Triangles(mesh);
     ASSERT_FALSE(tris.empty());
     std::vector<Tri> front;
@@ -243,19 +233,19 @@ TEST_F(FontBuilder, SolidHasFacesAtZeroAndMinusExtrusionAndOutwardSides) {
 }
 
 TEST_F(FontBuilder, FinerDeviationGivesMorePointsAndZeroIsTheFinest) {
-  const auto fine = OutlineGlyph(VerdanaBold(), 'O', 0, 0.2f);
-  const auto coarse = OutlineGlyph(VerdanaBold(), 'O', 0.05f, 0.2f);
-  const auto medium = OutlineGlyph(VerdanaBold(), 'O', 0.005f, 0.2f);
+  const auto fine = OutlineGlyph(mFont::TitleFont(), 'O', 0, 0.2f);
+  const auto coarse = OutlineGlyph(mFont::TitleFont(), 'O', 0.05f, 0.2f);
+  const auto medium = OutlineGlyph(mFont::TitleFont(), 'O', 0.005f, 0.2f);
   EXPECT_LT(coarse.normalsAndPositions.size(), medium.normalsAndPositions.size());
   EXPECT_LT(medium.normalsAndPositions.size(), fine.normalsAndPositions.size());
   EXPECT_FLOAT_EQ(coarse.metrics.gmfCellIncX, fine.metrics.gmfCellIncX);
   // An absurdly small deviation is capped rather than asking for millions.
-  const auto tiny = OutlineGlyph(VerdanaBold(), 'O', 1e-30f, 0.2f);
+  const auto tiny = OutlineGlyph(mFont::TitleFont(), 'O', 1e-30f, 0.2f);
   EXPECT_LT(tiny.normalsAndPositions.size(), 10 * 1000 * 1000u);
 }
 
 TEST_F(FontBuilder, ZeroExtrusionIsAFlatFrontFace) {
-  for (const auto& t : Triangles(OutlineGlyph(VerdanaBold(), 'Q', 0, 0))) {
+  for (const auto& t : Triangles(OutlineGlyph(mFont::TitleFont(), 'Q', 0, 0))) {
     EXPECT_EQ(t.n[2], 1.0f);
     for (const auto& p : t.p) EXPECT_EQ(p[2], 0.0f);
   }
@@ -278,7 +268,7 @@ TEST_F(FontBuilder, RefusesWhatThePlatformCallRefuses) {
   const GLuint base = glGenLists(256);
   std::vector<GLYPHMETRICSFLOAT> m(256);
   for (const auto& c : cases) {
-    EXPECT_EQ(BuildOutlineFont(VerdanaBold(), c.first, c.count, base, c.deviation, c.extrusion,
+    EXPECT_EQ(BuildOutlineFont(mFont::TitleFont(), c.first, c.count, base, c.deviation, c.extrusion,
                                c.format, m.data()),
               0)
         << c.what;
@@ -288,7 +278,7 @@ TEST_F(FontBuilder, RefusesWhatThePlatformCallRefuses) {
     EXPECT_EQ(ModelviewX(), 0.0f) << c.what;
   }
   // The whole byte range is fine, and metrics may be left out.
-  EXPECT_EQ(BuildOutlineFont(VerdanaBold(), 0, 256, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
+  EXPECT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 256, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
                              nullptr),
             1);
   glLoadIdentity();
@@ -299,7 +289,7 @@ TEST_F(FontBuilder, RefusesWhatThePlatformCallRefuses) {
 TEST_F(FontBuilder, LinesFormatDrawsTheContours) {
   const GLuint base = glGenLists(256);
   std::vector<GLYPHMETRICSFLOAT> m(256);
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 'o', 1, base, 0, 0.2f, host::WGL_FONT_LINES,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 'o', 1, base, 0, 0.2f, host::WGL_FONT_LINES,
                              m.data()),
             1);
   std::vector<GLfloat> buffer(1 << 18);
@@ -335,7 +325,7 @@ void DrawFlat(GLuint base, const std::string& text, float em, float x, float y, 
 TEST_F(FontBuilder, PictureOfTheLettersShowsStrokesAndOpenHoles) {
   const GLuint base = glGenLists(256);
   std::vector<GLYPHMETRICSFLOAT> m(256);
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
                              m.data()),
             1);
   const float em = 200;
@@ -358,7 +348,7 @@ TEST_F(FontBuilder, PictureOfTheLettersShowsStrokesAndOpenHoles) {
 TEST_F(FontBuilder, PictureOfTheTitleAsLitSolids) {
   const GLuint base = glGenLists(256);
   std::vector<GLYPHMETRICSFLOAT> m(256);
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
                              m.data()),
             1);
   double width = 0;
@@ -407,7 +397,7 @@ TEST_F(FontBuilder, ReplaysIntoANewContextAndPrintsTheCost) {
   using Clock = std::chrono::steady_clock;
   std::vector<GLYPHMETRICSFLOAT> first(255), again(255);
   const auto t0 = Clock::now();
-  ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 0, 255, glGenLists(256), 0, 0.2f,
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, glGenLists(256), 0, 0.2f,
                              host::WGL_FONT_POLYGONS, first.data()),
             1);
   const auto t1 = Clock::now();
@@ -417,7 +407,7 @@ TEST_F(FontBuilder, ReplaysIntoANewContextAndPrintsTheCost) {
     testing_support::OffscreenGL other(64, 64);
     const GLuint base = glGenLists(256);
     const auto t2 = Clock::now();
-    ASSERT_EQ(BuildOutlineFont(VerdanaBold(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
+    ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, base, 0, 0.2f, host::WGL_FONT_POLYGONS,
                                again.data()),
               1);
     const auto t3 = Clock::now();
@@ -438,7 +428,7 @@ TEST(FontBuilderWithoutFonts, NoFontFileIsAnErrorNamingTheRequest) {
                       << "</cachedir></fontconfig>\n";
   setenv("FONTCONFIG_FILE", conf.string().c_str(), 1);
   try {
-    host::sdl::FindFontFile(VerdanaBold());
+    host::sdl::FindFontFile(mFont::TitleFont());
     FAIL() << "a font was found with no fonts configured";
   } catch (const base::RuntimeError& e) {
     EXPECT_TRUE(e.Kind() == base::ErrorKind::FileNotFound ||

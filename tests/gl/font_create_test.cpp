@@ -61,11 +61,8 @@ TEST(FontCreate, AsksTheHostForBoldVerdanaOutlinesThenReleasesTheFont) {
 
 TEST(FontCreate, DeleteOutlineFontRemovesAllTheLists) {
   testing_support::OffscreenGL gl;
-  host::FontRequest r;
-  r.weight = host::FW_BOLD;
-  r.faceName = "Verdana";
   mFont::FontListBase = glGenLists(256);
-  ASSERT_EQ(host::sdl::BuildOutlineFont(r, 0, 255, mFont::FontListBase, 0, 0.2f,
+  ASSERT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
                                         host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
             1);
   glNewList(mFont::FontListBase + 255, GL_COMPILE);

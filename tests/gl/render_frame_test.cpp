@@ -68,12 +68,8 @@ class RenderFrameTest : public ::testing::Test {
       glBindTexture(GL_TEXTURE_2D, OGLUtils::TextureNames[i]);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     }
-    host::FontRequest font;
-    font.height = -24;
-    font.weight = host::FW_BOLD;
-    font.faceName = "Verdana";
     mFont::FontListBase = glGenLists(256);
-    EXPECT_EQ(host::sdl::BuildOutlineFont(font, 0, 255, mFont::FontListBase, 0, 0.2f,
+    EXPECT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
                                           host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
               1);
     mGameSetup::SetupGame();

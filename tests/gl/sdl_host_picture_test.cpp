@@ -11,20 +11,14 @@
 
 #include "base/values.h"
 #include "host/sdl/sdl_host.h"
+#include "support/no_events.h"
 
 using namespace host;
 namespace fs = std::filesystem;
 
 namespace {
 
-class NoEvents : public FormEvents {
- public:
-  void Form_KeyDown(std::int16_t, std::int16_t) override {}
-  void Form_KeyUp(std::int16_t, std::int16_t) override {}
-  void Form_MouseMove(std::int16_t, std::int16_t, float, float) override {}
-  void Form_Resize() override {}
-  void Form_Unload(std::int16_t&) override {}
-};
+using testing_support::NoEvents;
 
 void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
   b.push_back(v & 0xFF);

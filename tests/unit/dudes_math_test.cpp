@@ -7,18 +7,11 @@
 
 #include "base/values.h"
 #include "dudes/mMath.h"
+#include "support/float_compare.h"
 
 namespace {
 
-// True when b lies within n representable floats of a.
-bool WithinUlps(float a, float b, int n = 1) {
-  float lo = a, hi = a;
-  for (int i = 0; i < n; ++i) {
-    lo = std::nextafter(lo, -std::numeric_limits<float>::infinity());
-    hi = std::nextafter(hi, std::numeric_limits<float>::infinity());
-  }
-  return b >= lo && b <= hi;
-}
+using testing_support::WithinUlps;
 
 // The wrapping rule taken literally, one turn per step.
 float SteppedWrap(float a) {

@@ -9,17 +9,11 @@
 #include "dudes/mDudes.h"
 #include "dudes/mGameSetup.h"
 #include "input/mCursor.h"
+#include "support/float_compare.h"
 
 namespace {
 
-bool WithinUlps(float expected, float actual, int n = 1) {
-  float lo = expected, hi = expected;
-  for (int i = 0; i < n; ++i) {
-    lo = std::nextafter(lo, -std::numeric_limits<float>::infinity());
-    hi = std::nextafter(hi, std::numeric_limits<float>::infinity());
-  }
-  return actual >= lo && actual <= hi;
-}
+using testing_support::WithinUlps;
 
 class DudesUpdate : public ::testing::Test {
  protected:

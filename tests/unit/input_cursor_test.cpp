@@ -15,17 +15,11 @@
 #include "input/caption_number.h"
 #include "input/mCursor.h"
 #include "support/fake_host.h"
+#include "support/no_events.h"
 
 namespace {
 
-class NoEvents : public host::FormEvents {
- public:
-  void Form_KeyDown(std::int16_t, std::int16_t) override {}
-  void Form_KeyUp(std::int16_t, std::int16_t) override {}
-  void Form_MouseMove(std::int16_t, std::int16_t, float, float) override {}
-  void Form_Resize() override {}
-  void Form_Unload(std::int16_t&) override {}
-};
+using testing_support::NoEvents;
 
 class InputCursor : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/little_endian.h"
 #include "base/values.h"
 
 namespace host::sdl {
@@ -19,31 +20,26 @@ namespace {
 constexpr long long kMaxSide = 16384;
 constexpr long long kMaxPixels = 1LL << 24;
 
-std::int32_t Le32(const unsigned char* p) {
-  return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
-}
-
 enum class Header { NotBmp, TooShort, Sized };
 
 // The size a BMP header claims. A file too short to hold the fields that
 // give the size is no picture, whatever SDL would make of the missing
 // bytes; a file that is no BMP at all is left to SDL to judge.
 Header ClaimedSize(SDL_RWops* rw, long long& width, long long& height) {
-  unsigned char h[26] = {};
+  std::uint8_t h[26] = {};
   const std::size_t got = SDL_RWread(rw, h, 1, sizeof h);
   SDL_RWseek(rw, 0, RW_SEEK_SET);
   if (got < 2 || h[0] != 'B' || h[1] != 'M') return Header::NotBmp;
   if (got < 18) return Header::TooShort;
   long long w = 0, ht = 0;
-  if (Le32(h + 14) == 12) {  // the old core header: 16-bit sizes
+  if (base::LittleEndian32(h + 14) == 12) {  // the old core header: 16-bit sizes
     if (got < 22) return Header::TooShort;
     w = h[18] | h[19] << 8;
     ht = h[20] | h[21] << 8;
   } else {
     if (got < 26) return Header::TooShort;
-    w = Le32(h + 18);
-    ht = Le32(h + 22);
+    w = base::LittleEndian32(h + 18);
+    ht = base::LittleEndian32(h + 22);
   }
   width = std::llabs(w);
   height = std::llabs(ht);
