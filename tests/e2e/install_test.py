@@ -22,6 +22,8 @@ LAYOUT = [
     "share/quorvale/data/LIGHTS.BMP",
     "share/applications/quorvale.desktop",
     "share/icons/hicolor/scalable/apps/quorvale.svg",
+    "bin/quorvale-datagen",
+    "share/man/man1/quorvale-datagen.1",
 ]
 
 
@@ -44,7 +46,7 @@ def body(s):
         return
     for item in LAYOUT:
         s.check(os.path.isfile(os.path.join(prefix, item)), "the install holds " + item)
-    for item in LAYOUT[:2]:
+    for item in LAYOUT[:2] + ["bin/quorvale-datagen"]:
         mode = os.stat(os.path.join(prefix, item)).st_mode
         s.check(mode & stat.S_IXUSR, item + " is executable")
     entry = desktop_entry(os.path.join(prefix, LAYOUT[5]))
@@ -69,7 +71,7 @@ def body(s):
     s.check_exit(True, "Esc in the installed program")
     s.game.close()
 
-    launcher_folders(s, link, elsewhere)
+    launcher_folders(s, link, elsewhere, prefix)
 
 
 def launched(s, argv, cwd):
@@ -79,7 +81,7 @@ def launched(s, argv, cwd):
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=30)
 
 
-def launcher_folders(s, link, elsewhere):
+def launcher_folders(s, link, elsewhere, prefix):
     x = s.server
     done = launched(s, [link, "--check"], elsewhere)
     s.check(done.returncode == 0 and done.stdout == "data/world.txt: 140 triangles\n"
@@ -94,6 +96,15 @@ def launcher_folders(s, link, elsewhere):
     done = launched(s, [link, "nowhere"], elsewhere)
     s.check(done.returncode == 1 and "'nowhere'" in done.stderr,
             "a missing FOLDER through the launcher is named: %r" % done.stderr)
+
+    # A world maker's round: the installed generator's world, checked.
+    datagen = os.path.join(prefix, "bin", "quorvale-datagen")
+    for argv in (["data", "made/data"], ["grid-world", "made/data/world.txt", "200"]):
+        done = subprocess.run([datagen] + argv, cwd=elsewhere, stderr=subprocess.PIPE, text=True)
+        s.check(done.returncode == 0, "quorvale-datagen %s: %s" % (" ".join(argv), done.stderr))
+    done = launched(s, [link, "--check", "made"], elsewhere)
+    s.check(done.returncode == 0 and done.stdout.startswith("data/world.txt: 200 triangles\n"),
+            "the generator's world passes the check: %r %r" % (done.stdout, done.stderr))
 
     green_world(os.path.join(elsewhere, "green"), s.args.data)
     game = s.start(cwd=elsewhere, argv=[link, "green"])
