@@ -258,6 +258,14 @@ TEST_F(ImportModelTest, ColladaUpAxisZBecomesY) {
   EXPECT_NEAR(box.max[1], 10, 1e-5);
 }
 
+TEST_F(ImportModelTest, FbxAxisSystemZUpBecomesY) {
+  fs::path model = Model("zup.fbx", import_fixtures::ZUpFbx());
+  auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  // Right stays x, up becomes y, front (-y) becomes z: (x, y, z) -> (x, z, -y).
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, 0}}}, 0));
+}
+
 TEST_F(ImportModelTest, PlyPolygonsAreTriangulatedWithTheirTextureCoordinates) {
   fs::path model = Model("shape.ply", import_fixtures::TexturedPly());
   auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});

@@ -129,6 +129,28 @@ std::string ZUpCollada() {
 )";
 }
 
+std::string ZUpFbx() {
+  return "; FBX 7.4.0 project file\n"
+         "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 7400\n}\n"
+         "GlobalSettings:  {\n\tVersion: 1000\n\tProperties70:  {\n"
+         "\t\tP: \"UpAxis\", \"int\", \"Integer\", \"\",2\n"
+         "\t\tP: \"UpAxisSign\", \"int\", \"Integer\", \"\",1\n"
+         "\t\tP: \"FrontAxis\", \"int\", \"Integer\", \"\",1\n"
+         "\t\tP: \"FrontAxisSign\", \"int\", \"Integer\", \"\",-1\n"
+         "\t\tP: \"CoordAxis\", \"int\", \"Integer\", \"\",0\n"
+         "\t\tP: \"CoordAxisSign\", \"int\", \"Integer\", \"\",1\n"
+         "\t\tP: \"UnitScaleFactor\", \"double\", \"Number\", \"\",1\n"
+         "\t}\n}\n"
+         "Objects:  {\n"
+         "\tGeometry: 100, \"Geometry::tri\", \"Mesh\" {\n"
+         "\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,0,3\n\t\t}\n"
+         "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n"
+         "\t\tGeometryVersion: 124\n\t}\n"
+         "\tModel: 200, \"Model::tri\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n"
+         "}\n"
+         "Connections:  {\n\tC: \"OO\",200,0\n\tC: \"OO\",100,200\n}\n";
+}
+
 std::string TexturedPly() {
   return "ply\nformat ascii 1.0\n"
          "element vertex 5\n"

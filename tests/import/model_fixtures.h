@@ -31,6 +31,10 @@ std::string TransformedGltf();
 // COLLADA declaring Z_UP, one triangle (0,0,0) (1,0,0) (0,0,3).
 std::string ZUpCollada();
 
+// ASCII FBX whose axis system is z up (front -y, right x), the same
+// triangle: its up axis arrives as scene metadata only.
+std::string ZUpFbx();
+
 // ASCII PLY: a unit quad in z = 0 and a triangle to the apex (0.5, 0.5, 2),
 // each corner with s, t: 3 triangles.
 std::string TexturedPly();
