@@ -263,7 +263,7 @@ TEST_F(ImportModelTest, FbxAxisSystemZUpBecomesY) {
   auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
   ASSERT_EQ(world.size(), 1u);
   // Right stays x, up becomes y, front (-y) becomes z: (x, y, z) -> (x, z, -y).
-  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, 0}}}, 0));
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, -2}}}, 0));
 }
 
 TEST_F(ImportModelTest, PlyPolygonsAreTriangulatedWithTheirTextureCoordinates) {

@@ -143,7 +143,7 @@ std::string ZUpFbx() {
          "\t}\n}\n"
          "Objects:  {\n"
          "\tGeometry: 100, \"Geometry::tri\", \"Mesh\" {\n"
-         "\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,0,3\n\t\t}\n"
+         "\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,2,3\n\t\t}\n"
          "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n"
          "\t\tGeometryVersion: 124\n\t}\n"
          "\tModel: 200, \"Model::tri\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n"

@@ -31,8 +31,8 @@ std::string TransformedGltf();
 // COLLADA declaring Z_UP, one triangle (0,0,0) (1,0,0) (0,0,3).
 std::string ZUpCollada();
 
-// ASCII FBX whose axis system is z up (front -y, right x), the same
-// triangle: its up axis arrives as scene metadata only.
+// ASCII FBX whose axis system is z up (front -y, right x), one triangle
+// (0,0,0) (1,0,0) (0,2,3): its up axis arrives as scene metadata only.
 std::string ZUpFbx();
 
 // ASCII PLY: a unit quad in z = 0 and a triangle to the apex (0.5, 0.5, 2),
