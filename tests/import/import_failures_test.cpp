@@ -62,7 +62,7 @@ TEST_F(ImportFailureTest, ModelsThatCannotBeImported) {
       {"missing.obj", "", "No such file"},
       {"folder.obj", "", "not a regular file"},
       {"broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [ {", "cannot read the model"},
-      {"noise.xyz", std::string("\x01\x02\x03 not a model\xff", 18), "cannot read the model"},
+      {"noise.xyz", "\x01\x02\x03 not a model\xff", "cannot read the model"},
       {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\np 1\n", "has no triangles"},
       {"empty.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
                     "property float y\nproperty float z\nend_header\n", ""},
