@@ -77,6 +77,19 @@ TEST_F(ImportFailureTest, ModelsThatCannotBeImported) {
   }
 }
 
+TEST_F(ImportFailureTest, TrianglesBeyondSinglePrecisionAreLeftOutAndCounted) {
+  fs::path model = Model("partly.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1e39 0 0\n"
+                                       "f 1 2 3\nf 1 4 3\nf 4 2 3\n");
+  auto run = Import({"--as-is", model.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; 2 triangles left out for corners beyond single precision"), std::string::npos) << run.out;
+  EXPECT_NE(ReadFile(out_ / "data" / "world.txt").find("// 2 triangles of the model left out"),
+            std::string::npos);
+  auto world = import_fixtures::LoadWorldIn(out_);
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_EQ(world[0].Corners[1].x, 1.0f);
+}
+
 TEST_F(ImportFailureTest, AnExistingWorldIsKeptWithoutForce) {
   fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
   // Any case of the names, as the program would read it.

@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <exception>
+#include <new>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -193,11 +195,12 @@ std::string Import(const Options& options, const fs::path& shipped) {
 
   std::string line = Shown(options.model.string()) + ": " + Triangles(triangles.size());
   if (header.simplifiedFrom > 0) line += " (simplified from " + std::to_string(read) + ")";
-  if (model.unusable > 0) line += ", " + std::to_string(model.unusable) + " unusable left out";
-  line += " to " + Shown(world.string()) + ", scale " + Brief(placement.scale) + ", offset " +
-          Brief(placement.offset[0]) + "," + Brief(placement.offset[1]) + "," +
+  line += " written to " + Shown(world.string()) + " at scale " + Brief(placement.scale) +
+          ", offset " + Brief(placement.offset[0]) + "," + Brief(placement.offset[1]) + "," +
           Brief(placement.offset[2]);
-  if (copied > 0) line += copied == 2 ? ", with both pictures" : ", with one picture";
+  if (copied > 0) line += copied == 2 ? "; both pictures copied" : "; one picture copied";
+  if (model.unusable > 0)
+    line += "; " + Triangles(model.unusable) + " left out for corners beyond single precision";
   return line;
 }
 
@@ -226,6 +229,9 @@ int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostrea
     err << "quorvale-import: " << e.what() << "\n";
   } catch (const std::bad_alloc&) {
     err << "quorvale-import: " << Shown(options.model.string()) << ": out of memory\n";
+  } catch (const std::exception& e) {
+    // Whatever a library below throws still ends in one line, not an abort.
+    err << "quorvale-import: " << Shown(options.model.string()) << ": " << Shown(e.what()) << "\n";
   }
   return 1;
 }
