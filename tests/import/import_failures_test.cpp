@@ -186,6 +186,7 @@ TEST_F(ImportFailureTest, CommandLinesThatCannotBeUsed) {
       {{"--max-triangles", "0", m}, "from 1 to 32767"},
       {{"--as-is", "--scale", "2", m}, "--as-is goes with neither"},
       {{"--bogus", m}, "unknown option \"--bogus\""},
+      {{"-x", m}, "unknown option \"-x\""},
       {{"--force=yes", m}, "--force takes no value"},
       {{m, "--scale"}, "--scale needs a value"},
   };
@@ -200,10 +201,35 @@ TEST_F(ImportFailureTest, CommandLinesThatCannotBeUsed) {
   EXPECT_FALSE(fs::exists(dir_ / "room"));
 }
 
+TEST_F(ImportFailureTest, AModelWhoseNameLooksLikeAnOptionFollowsTwoDashes) {
+  fs::path model = Model("-odd.ply", import_fixtures::TexturedPly());
+  auto run = Import({"--as-is", "--", "-odd.ply", "--out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(dir_ / "--out").size(), 3u);
+}
+
+TEST_F(ImportFailureTest, LongNamesAreCutWholeCharactersAtATime) {
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += "\xc3\xa9";  // U+00E9, two bytes each
+  auto run = Import({(dir_ / (name + ".obj")).string(), out_.string()});
+  EXPECT_EQ(run.status, 1);
+  std::size_t dots = run.err.find("...");
+  ASSERT_NE(dots, std::string::npos) << run.err;
+  // Before the cut: whole two-byte characters only.
+  std::size_t start = run.err.find("\xc3\xa9");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ((dots - start) % 2, 0u);
+  EXPECT_EQ(run.err[dots - 2], '\xc3');
+  EXPECT_LT(run.err.size(), 300u);
+}
+
 TEST_F(ImportFailureTest, HelpAndVersion) {
+  for (const char* ask : {"--help", "-h"}) {
+    auto help = Import({ask});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: quorvale-import [OPTION]... MODEL [FOLDER]\n", 0), 0u);
+  }
   auto help = Import({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: quorvale-import [OPTION]... MODEL [FOLDER]\n", 0), 0u);
   for (const char* option : {"--scale", "--offset", "--as-is", "--max-triangles", "--force"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   auto version = Import({"--version"});

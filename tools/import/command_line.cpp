@@ -36,6 +36,7 @@ constexpr const char* kHelp =
     "where the first view shows it. A model of more triangles than a world\n"
     "holds (32767) is simplified.\n"
     "\n"
+    "Options:\n"
     "  --scale S            scale the model by S instead of fitting it\n"
     "  --offset X,Y,Z       move the scaled model by X,Y,Z instead of setting\n"
     "                       it down ahead of the start point\n"
@@ -43,8 +44,9 @@ constexpr const char* kHelp =
     "                       is a level to walk inside)\n"
     "  --max-triangles N    simplify to at most N triangles (1 to 32767)\n"
     "  --force              replace an existing world.txt\n"
-    "  --help               show this help and end\n"
+    "  -h, --help           show this help and end\n"
     "  --version            show the version and end\n"
+    "  --                   end of options: the next words are MODEL and FOLDER\n"
     "\n"
     "Exit status: 0 when the world was written, 1 when the import failed,\n"
     "2 for a command line that cannot be used.\n";
@@ -96,7 +98,7 @@ Request Parse(int argc, const char* const* argv, Options& options) {
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (optionsEnd || arg.size() < 2 || arg.substr(0, 2) != "--") {
+    if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
       operands.push_back(arg);
       continue;
     }
@@ -120,7 +122,7 @@ Request Parse(int argc, const char* const* argv, Options& options) {
     auto noValue = [&]() {
       if (inlineValue) throw UsageError{std::string(name) + " takes no value"};
     };
-    if (name == "--help") {
+    if (name == "--help" || name == "-h") {
       noValue();
       return Request::Help;
     } else if (name == "--version") {

@@ -17,15 +17,19 @@ class ImportError : public std::runtime_error {
 // terminal line: control characters become "?" and anything past `limit`
 // bytes is cut and marked with "...".
 inline std::string Shown(std::string_view text, std::size_t limit = 160) {
+  std::size_t cut = text.size();
+  if (cut > limit) {
+    cut = limit;
+    // Back up to the start of a UTF-8 sequence, so the cut leaves no half
+    // character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  }
   std::string out;
-  for (char c : text) {
-    if (out.size() >= limit) {
-      out += "...";
-      break;
-    }
+  for (char c : text.substr(0, cut)) {
     unsigned char u = static_cast<unsigned char>(c);
     out += (u < 0x20 || u == 0x7f) ? '?' : c;
   }
+  if (cut < text.size()) out += "...";
   return out;
 }
 

@@ -13,6 +13,13 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) self = std::filesystem::absolute(argv[0], ec);
-  return quorvale_import::Main(argc, argv, quorvale_import::ShippedPicturesFor(self.parent_path()),
-                               std::cout, std::cerr);
+  int status = quorvale_import::Main(
+      argc, argv, quorvale_import::ShippedPicturesFor(self.parent_path()), std::cout, std::cerr);
+  // What was printed must reach its reader: a full disk or a closed pipe is
+  // a failure, not a silent success.
+  if (!std::cout.flush()) {
+    std::cerr << "quorvale-import: cannot write to standard output\n";
+    return 1;
+  }
+  return status;
 }
