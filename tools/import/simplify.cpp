@@ -25,7 +25,8 @@ struct Indexed {
 Indexed Weld(const std::vector<WorldTriangle>& triangles, std::size_t compared) {
   const std::size_t corners = triangles.size() * 3;
   const auto* flat = reinterpret_cast<const WorldVertex*>(triangles.data());
-  // Corners that differ beyond the compared bytes keep the first one's u, v.
+  // Corners that differ only beyond the compared bytes share the u, v of
+  // one of them.
   std::vector<unsigned> remap(corners);
   std::vector<float> keys(corners * compared / sizeof(float));
   for (std::size_t i = 0; i < corners; ++i)
