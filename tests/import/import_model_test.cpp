@@ -7,11 +7,13 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model_fixtures.h"
 #include "support/work_dir.h"
 #include "world/world.h"
+#include "world_folder.h"
 
 namespace {
 
@@ -284,6 +286,25 @@ TEST_F(ImportModelTest, PlyPolygonsAreTriangulatedWithTheirTextureCoordinates) {
         }
   EXPECT_EQ(matched, 9);
   EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0.5, 0.5, 2}}}, 0));
+}
+
+TEST_F(ImportModelTest, AsciiStlFacetsAreRead) {
+  fs::path model = Model("facet.stl",
+                         "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 2 0 0\n"
+                         "vertex 0 1 0.5\nendloop\nendfacet\nendsolid t\n");
+  auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {2, 0, 0}, {0, 1, 0.5}}}, 0));
+}
+
+TEST_F(ImportModelTest, DefaultFoldersForModelNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"rooms/hall.obj", "rooms/hall"},
+      {"hall.tar.gltf", "hall.tar"},
+      {"hall", "hall-world"},  // a folder named like the model would be the model
+  };
+  for (const auto& [model, folder] : cases)
+    EXPECT_EQ(quorvale_import::DefaultFolderFor(model), fs::path(folder)) << model;
 }
 
 TEST_F(ImportModelTest, TheDefaultFolderIsTheModelsNameBesideIt) {
