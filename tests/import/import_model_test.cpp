@@ -1,0 +1,321 @@
+// Reading and placing models: triangle counts, node transforms, up axes,
+// texture coordinates and the default placement in the first view, all
+// read back through the program's own loader.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model_fixtures.h"
+#include "support/work_dir.h"
+#include "world/world.h"
+#include "world_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using import_fixtures::Import;
+using import_fixtures::LoadWorldIn;
+using import_fixtures::WriteFile;
+using OGLUtils::WorldTriangle;
+using Point = std::array<double, 3>;
+
+Point At(const OGLUtils::WorldVertex& v) { return {v.x, v.y, v.z}; }
+
+double Area(const std::vector<WorldTriangle>& triangles) {
+  double sum = 0;
+  for (const auto& t : triangles) {
+    Point a = At(t.Corners[0]), b = At(t.Corners[1]), c = At(t.Corners[2]);
+    Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    sum += std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                      u[0] * v[1] - u[1] * v[0]) / 2;
+  }
+  return sum;
+}
+
+struct Box {
+  Point min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
+};
+Box BoxOf(const std::vector<WorldTriangle>& triangles) {
+  Box b;
+  for (const auto& t : triangles)
+    for (const auto& c : t.Corners)
+      for (int i = 0; i < 3; ++i) {
+        b.min[i] = std::min(b.min[i], At(c)[i]);
+        b.max[i] = std::max(b.max[i], At(c)[i]);
+      }
+  return b;
+}
+
+bool Near(const Point& a, const Point& b, double tolerance) {
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(a[i] - b[i]) > tolerance) return false;
+  return true;
+}
+
+// True when some triangle has exactly these corners, in this order up to a
+// rotation (the winding kept).
+bool HasTriangle(const std::vector<WorldTriangle>& triangles, const std::array<Point, 3>& want,
+                 double tolerance) {
+  for (const auto& t : triangles)
+    for (int r = 0; r < 3; ++r) {
+      bool all = true;
+      for (int c = 0; c < 3; ++c) all = all && Near(At(t.Corners[(c + r) % 3]), want[c], tolerance);
+      if (all) return true;
+    }
+  return false;
+}
+
+// Where a world point lands in the first picture, worked out from the
+// camera as the frame draws it: the eye at (3.5, 0.6, 6.3), turned by
+// glRotatef(pitch -5.5, x) after glRotatef(360 - 25, y), then
+// gluPerspective(45, 484 / 448, 0.1, 100). In view when both coordinates
+// lie within -1..1 and the depth between the planes.
+struct Seen {
+  double x, y, depth;
+  bool InView() const { return std::fabs(x) <= 1 && std::fabs(y) <= 1 && depth > 0.1 && depth < 100; }
+};
+Seen FirstView(const Point& p) {
+  auto rad = [](double d) { return d * std::numbers::pi / 180; };
+  double x = p[0] - 3.5, y = p[1] - 0.6, z = p[2] - 6.3;
+  double yaw = rad(360 - 25), pitch = rad(-5.5);
+  double x1 = x * std::cos(yaw) + z * std::sin(yaw);
+  double z1 = -x * std::sin(yaw) + z * std::cos(yaw);
+  double y2 = y * std::cos(pitch) - z1 * std::sin(pitch);
+  double z2 = y * std::sin(pitch) + z1 * std::cos(pitch);
+  double f = 1 / std::tan(rad(22.5)), aspect = 484.0 / 448.0;
+  return {f / aspect * x1 / -z2, f * y2 / -z2, -z2};
+}
+
+class ImportModelTest : public ::testing::Test {
+ protected:
+  fs::path Model(const std::string& name, const std::string& bytes) {
+    WriteFile(dir_ / name, bytes);
+    return dir_ / name;
+  }
+  std::vector<WorldTriangle> ImportAndLoad(const std::vector<std::string>& args) {
+    auto run = Import(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return run.status == 0 ? LoadWorldIn(dir_ / "out") : std::vector<WorldTriangle>{};
+  }
+  testing_support::ScopedWorkDir work_{"import-model"};
+  const fs::path& dir_ = work_.Path();
+};
+
+TEST_F(ImportModelTest, TheCameraOfTheseChecksLooksWhereThePlayerFaces) {
+  // 10 units straight ahead along facing 25 at eye height: the centre.
+  double a = 25 * std::numbers::pi / 180;
+  Seen ahead = FirstView({3.5 - 10 * std::sin(a), 0.6 + 10 * std::tan(5.5 * std::numbers::pi / 180),
+                          6.3 - 10 * std::cos(a)});
+  EXPECT_NEAR(ahead.x, 0, 1e-12);
+  EXPECT_NEAR(ahead.y, 0, 1e-12);
+  EXPECT_GT(ahead.depth, 9.9);
+  // Behind the player: not in view.
+  EXPECT_FALSE(FirstView({3.5 + std::sin(a), 0.6, 6.3 + std::cos(a)}).InView());
+}
+
+TEST_F(ImportModelTest, BoxRoomAsIsKeepsEveryTriangleWhereTheFilePutsIt) {
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  auto run = Import({"--as-is", room.string(), (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // One line on the terminal, saying what was done.
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  EXPECT_NE(run.out.find("20 triangles"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("scale 1,"), std::string::npos) << run.out;
+
+  auto world = LoadWorldIn(dir_ / "out");
+  // 6 room faces and 4 pillar sides, each a quad of two triangles; the
+  // line and the point are gone.
+  ASSERT_EQ(world.size(), 20u);
+  EXPECT_NEAR(Area(world), 25 + 25 + 4 * 5 * 2.5 + 4 * 1 * 2.5, 1e-9);
+  Box box = BoxOf(world);
+  EXPECT_EQ(box.min, (Point{0, 0, 0}));
+  EXPECT_EQ(box.max, (Point{5, 2.5, 5}));
+  // Quads split along their first diagonal, winding kept.
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {5, 0, 0}, {5, 0, 5}}}, 0));
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {5, 0, 5}, {0, 0, 5}}}, 0));
+  EXPECT_TRUE(HasTriangle(world, {{{2, 0, 2}, {3, 0, 2}, {3, 2.5, 2}}}, 0));
+  EXPECT_TRUE(HasTriangle(world, {{{2, 0, 3}, {2, 2.5, 2}, {2, 2.5, 3}}}, 0));
+  for (const auto& t : world)
+    for (const auto& c : t.Corners) {
+      EXPECT_EQ(c.u, 0.0f);  // OBJ without vt: 0 0
+      EXPECT_EQ(c.v, 0.0f);
+    }
+}
+
+TEST_F(ImportModelTest, ByDefaultTheModelIsTenAcrossOnTheGroundAndAllInTheFirstView) {
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  auto world = ImportAndLoad({room.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 20u);
+  Box box = BoxOf(world);
+  // Largest side 5 becomes 10: scale 2, so 10 x 5 x 10.
+  EXPECT_NEAR(box.max[0] - box.min[0], 10, 1e-5);
+  EXPECT_NEAR(box.max[1] - box.min[1], 5, 1e-5);
+  EXPECT_NEAR(box.max[2] - box.min[2], 10, 1e-5);
+  EXPECT_EQ(box.min[1], 0.0);  // exactly on the ground
+  EXPECT_NEAR(Area(world), 4 * 110, 1e-3);
+
+  // Centred on the line of sight, ahead of the player.
+  double a = 25 * std::numbers::pi / 180;
+  double cx = (box.min[0] + box.max[0]) / 2 - 3.5, cz = (box.min[2] + box.max[2]) / 2 - 6.3;
+  EXPECT_NEAR(cx * std::cos(a) - cz * std::sin(a), 0, 1e-4);  // across the line
+  EXPECT_GT(-cx * std::sin(a) - cz * std::cos(a), 10);         // along it
+  for (const auto& t : world)
+    for (const auto& c : t.Corners) {
+      Seen s = FirstView(At(c));
+      EXPECT_TRUE(s.InView()) << c.x << " " << c.y << " " << c.z << " lands at " << s.x << ", "
+                              << s.y << " depth " << s.depth;
+    }
+}
+
+TEST_F(ImportModelTest, TallFlatAndLongModelsAllStandInTheFirstView) {
+  const std::array<double, 3> sizes[] = {{1, 40, 1}, {30, 0.1, 30}, {100, 1, 2}, {0.01, 0.01, 0.01}};
+  for (const auto& size : sizes) {
+    fs::remove_all(dir_ / "out");
+    fs::path model = Model("box.obj", import_fixtures::BoxObj(size[0], size[1], size[2]));
+    auto world = ImportAndLoad({model.string(), (dir_ / "out").string()});
+    ASSERT_EQ(world.size(), 12u);
+    Box box = BoxOf(world);
+    EXPECT_EQ(box.min[1], 0.0);
+    double largest = 0;
+    for (int i = 0; i < 3; ++i) largest = std::max(largest, box.max[i] - box.min[i]);
+    EXPECT_NEAR(largest, 10, 1e-5);
+    for (const auto& t : world)
+      for (const auto& c : t.Corners)
+        EXPECT_TRUE(FirstView(At(c)).InView()) << size[0] << " x " << size[1] << " x " << size[2];
+  }
+}
+
+TEST_F(ImportModelTest, ScaleAndOffsetAreTakenAsGiven) {
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  struct Case {
+    std::vector<std::string> options;
+    Point min, max;
+  } cases[] = {
+      // world = scale * model + offset: (5, 2.5, 5) * 2 + (1, 2, 3)
+      {{"--scale", "2", "--offset", "1,2,3"}, {1, 2, 3}, {11, 7, 13}},
+      {{"--scale=0.5", "--offset=-4,0.5,-20"}, {-4, 0.5, -20}, {-1.5, 1.75, -17.5}},
+      // the fitted scale (2) with a given offset
+      {{"--offset", "-4,0,-30"}, {-4, 0, -30}, {6, 5, -20}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / "out");
+    std::vector<std::string> args = c.options;
+    args.push_back(room.string());
+    args.push_back((dir_ / "out").string());
+    auto world = ImportAndLoad(args);
+    ASSERT_EQ(world.size(), 20u);
+    Box box = BoxOf(world);
+    EXPECT_EQ(box.min, c.min) << c.options[0];
+    EXPECT_EQ(box.max, c.max) << c.options[0];
+  }
+}
+
+TEST_F(ImportModelTest, AGivenScaleIsStillSetDownInView) {
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  auto world = ImportAndLoad({"--scale", "0.5", room.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 20u);
+  Box box = BoxOf(world);
+  EXPECT_NEAR(box.max[0] - box.min[0], 2.5, 1e-6);
+  EXPECT_EQ(box.min[1], 0.0);
+  for (const auto& t : world)
+    for (const auto& c : t.Corners) EXPECT_TRUE(FirstView(At(c)).InView());
+}
+
+TEST_F(ImportModelTest, GltfNodeTransformsAndInstancesAreApplied) {
+  fs::path model = Model("nodes.gltf", import_fixtures::TransformedGltf());
+  auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  // One mesh, two instances; the root's turn stands the z-up triangle up:
+  // (x, y, z) becomes (x, z, -y).
+  ASSERT_EQ(world.size(), 2u);
+  const double tolerance = 1e-5;  // the quaternion's components are rounded
+  EXPECT_TRUE(HasTriangle(world, {{{10, 0, 0}, {11, 0, 0}, {10, 3, 0}}}, tolerance));
+  EXPECT_TRUE(HasTriangle(world, {{{0, 5, 0}, {2, 5, 0}, {0, 11, 0}}}, tolerance));
+  // u, v per corner, v counted upwards as the program's textures are.
+  for (const auto& t : world) {
+    EXPECT_EQ(t.Corners[0].u, 0.0f);
+    EXPECT_EQ(t.Corners[0].v, 1.0f);
+    EXPECT_EQ(t.Corners[1].u, 1.0f);
+    EXPECT_EQ(t.Corners[1].v, 1.0f);
+    EXPECT_EQ(t.Corners[2].u, 0.0f);
+    EXPECT_EQ(t.Corners[2].v, 0.0f);
+  }
+}
+
+TEST_F(ImportModelTest, ColladaUpAxisZBecomesY) {
+  fs::path model = Model("zup.dae", import_fixtures::ZUpCollada());
+  auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, 0}}}, 0));
+  // Placed by default it stands 3 high (scaled to 10) on the ground.
+  fs::remove_all(dir_ / "out");
+  world = ImportAndLoad({model.string(), (dir_ / "out").string()});
+  Box box = BoxOf(world);
+  EXPECT_EQ(box.min[1], 0.0);
+  EXPECT_NEAR(box.max[1], 10, 1e-5);
+}
+
+TEST_F(ImportModelTest, FbxAxisSystemZUpBecomesY) {
+  fs::path model = Model("zup.fbx", import_fixtures::ZUpFbx());
+  auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  // Right stays x, up becomes y, front (-y) becomes z: (x, y, z) -> (x, z, -y).
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, -2}}}, 0));
+}
+
+TEST_F(ImportModelTest, PlyPolygonsAreTriangulatedWithTheirTextureCoordinates) {
+  fs::path model = Model("shape.ply", import_fixtures::TexturedPly());
+  auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 3u);
+  EXPECT_NEAR(Area(world), 1 + std::sqrt(4.25) / 2, 1e-6);
+  const std::array<float, 2> uv[] = {{0, 0}, {0.25f, 0}, {0.25f, 0.5f}, {0, 0.5f}, {1, 1}};
+  const Point corner[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 2}};
+  int matched = 0;
+  for (const auto& t : world)
+    for (const auto& c : t.Corners)
+      for (int i = 0; i < 5; ++i)
+        if (At(c) == corner[i]) {
+          EXPECT_EQ(c.u, uv[i][0]) << i;
+          EXPECT_EQ(c.v, uv[i][1]) << i;
+          ++matched;
+        }
+  EXPECT_EQ(matched, 9);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0.5, 0.5, 2}}}, 0));
+}
+
+TEST_F(ImportModelTest, AsciiStlFacetsAreRead) {
+  fs::path model = Model("facet.stl",
+                         "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 2 0 0\n"
+                         "vertex 0 1 0.5\nendloop\nendfacet\nendsolid t\n");
+  auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {2, 0, 0}, {0, 1, 0.5}}}, 0));
+}
+
+TEST_F(ImportModelTest, DefaultFoldersForModelNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"rooms/hall.obj", "rooms/hall"},
+      {"hall.tar.gltf", "hall.tar"},
+      {"hall", "hall-world"},  // a folder named like the model would be the model
+  };
+  for (const auto& [model, folder] : cases)
+    EXPECT_EQ(quorvale_import::DefaultFolderFor(model), fs::path(folder)) << model;
+}
+
+TEST_F(ImportModelTest, TheDefaultFolderIsTheModelsNameBesideIt) {
+  fs::path model = Model("hall.ply", import_fixtures::TexturedPly());
+  auto run = Import({model.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(LoadWorldIn(dir_ / "hall").size(), 3u);
+  // The pictures came along, the same bytes as the shipped ones.
+  for (const char* picture : {"ODD.BMP", "LIGHTS.BMP"})
+    EXPECT_EQ(import_fixtures::ReadFile(dir_ / "hall" / "data" / picture),
+              import_fixtures::ReadFile(fs::path(QUORVALE_SOURCE_DIR) / "data" / picture));
+}
+
+}  // namespace

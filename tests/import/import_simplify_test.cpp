@@ -1,0 +1,96 @@
+// Models of more triangles than a world holds come out at or under the
+// limit, keep their shape, say so, and load.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model_fixtures.h"
+#include "model_reader.h"
+#include "placement.h"
+#include "simplify.h"
+#include "support/work_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using OGLUtils::WorldTriangle;
+
+double Area(const std::vector<WorldTriangle>& triangles) {
+  double sum = 0;
+  for (const auto& t : triangles) {
+    const auto &a = t.Corners[0], &b = t.Corners[1], &c = t.Corners[2];
+    double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+    sum += std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                      u[0] * v[1] - u[1] * v[0]) / 2;
+  }
+  return sum;
+}
+
+class SimplifyTest : public ::testing::Test {
+ protected:
+  testing_support::ScopedWorkDir work_{"import-simplify"};
+  const fs::path& dir_ = work_.Path();
+};
+
+TEST_F(SimplifyTest, AHundredThousandTrianglesComeOutAtTheLimitKeepingTheShape) {
+  const fs::path model = dir_ / "ripples.obj";
+  import_fixtures::WriteFile(model, import_fixtures::RippledGridObj(250, 200));
+  const auto original = quorvale_import::ReadModel(model).triangles;
+  ASSERT_EQ(original.size(), 100000u);
+
+  auto run = import_fixtures::Import({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("(simplified from 100000)"), std::string::npos) << run.out;
+  std::string text = import_fixtures::ReadFile(dir_ / "out" / "data" / "world.txt");
+  EXPECT_NE(text.find("simplified from 100000\n"), std::string::npos);
+
+  auto world = import_fixtures::LoadWorldIn(dir_ / "out");
+  EXPECT_LE(world.size(), 32767u);
+  EXPECT_GE(world.size(), 30000u);  // close to the limit, not far below it
+  // The same outline and nearly the same surface.
+  auto before = quorvale_import::BoundsOf(original), after = quorvale_import::BoundsOf(world);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(after.min[i], before.min[i], 0.02) << i;
+    EXPECT_NEAR(after.max[i], before.max[i], 0.02) << i;
+  }
+  EXPECT_NEAR(Area(world), Area(original), 0.01 * Area(original));
+}
+
+TEST_F(SimplifyTest, MaxTrianglesAsksForFewer) {
+  const fs::path model = dir_ / "ripples.obj";
+  import_fixtures::WriteFile(model, import_fixtures::RippledGridObj(40, 40));  // 3200
+  auto run = import_fixtures::Import({"--max-triangles", "500", model.string(),
+                                      (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("(simplified from 3200)"), std::string::npos) << run.out;
+  auto world = import_fixtures::LoadWorldIn(dir_ / "out");
+  EXPECT_LE(world.size(), 500u);
+  EXPECT_GE(world.size(), 400u);
+}
+
+TEST_F(SimplifyTest, TrianglesSharingNoCornerStillComeUnderTheLimit) {
+  const fs::path model = dir_ / "loose.obj";
+  import_fixtures::WriteFile(model, import_fixtures::LooseTrianglesObj(33000));
+  auto run = import_fixtures::Import({model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto world = import_fixtures::LoadWorldIn(dir_ / "out");
+  EXPECT_LE(world.size(), 32767u);
+  EXPECT_GT(world.size(), 1000u);
+}
+
+TEST_F(SimplifyTest, AModelWithinTheLimitIsLeftAsItIs) {
+  const fs::path model = dir_ / "ripples.obj";
+  import_fixtures::WriteFile(model, import_fixtures::RippledGridObj(20, 10));
+  const auto original = quorvale_import::ReadModel(model).triangles;
+  auto same = quorvale_import::Simplify(original, original.size());
+  ASSERT_EQ(same.size(), original.size());
+  EXPECT_EQ(std::memcmp(same.data(), original.data(), same.size() * sizeof(WorldTriangle)), 0);
+  auto run = import_fixtures::Import({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("simplified"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include "model_fixtures.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "command_line.h"
+
+namespace import_fixtures {
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string BoxRoomObj() {
+  return "# a box room with a pillar\n"
+         "o room\n"
+         // 1-8: the room's corners; 9-16: the pillar's
+         "v 0 0 0\nv 5 0 0\nv 5 0 5\nv 0 0 5\n"
+         "v 0 2.5 0\nv 5 2.5 0\nv 5 2.5 5\nv 0 2.5 5\n"
+         "v 2 0 2\nv 3 0 2\nv 3 0 3\nv 2 0 3\n"
+         "v 2 2.5 2\nv 3 2.5 2\nv 3 2.5 3\nv 2 2.5 3\n"
+         "f 1 2 3 4\nf 5 8 7 6\n"                         // floor, ceiling
+         "f 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 4 8 5 1\n"   // walls
+         "o pillar\n"
+         "f 9 10 14 13\nf 10 11 15 14\nf 11 12 16 15\nf 12 9 13 16\n"
+         "l 1 2\np 3\n";
+}
+
+std::string BoxObj(double sx, double sy, double sz) {
+  std::ostringstream s;
+  for (int i = 0; i < 8; ++i)
+    s << "v " << (i & 1 ? sx : 0) << ' ' << (i & 2 ? sy : 0) << ' ' << (i & 4 ? sz : 0) << '\n';
+  s << "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+  return s.str();
+}
+
+namespace {
+
+std::string Base64(const std::string& bytes) {
+  static const char* digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[(n >> 18) & 63];
+    out += digits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+template <typename T>
+void Put(std::string& out, T value) {
+  char raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));  // little-endian, as glTF wants
+  out.append(raw, sizeof(T));
+}
+
+}  // namespace
+
+std::string TransformedGltf() {
+  std::string buffer;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 3.f}) Put(buffer, f);  // 36 bytes
+  for (float f : {0.f, 0.f, 1.f, 0.f, 0.f, 1.f}) Put(buffer, f);                 // 24 bytes
+  for (std::uint16_t i : {0, 1, 2}) Put(buffer, i);                              // 6 bytes
+  return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [
+    {"name": "z-up", "rotation": [-0.70710678, 0, 0, 0.70710678], "children": [1, 2]},
+    {"name": "moved", "translation": [10, 0, 0], "mesh": 0},
+    {"name": "scaled", "translation": [0, 0, 5], "scale": [2, 2, 2], "mesh": 0}
+  ],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2}]}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+     "min": [0, 0, 0], "max": [1, 0, 3]},
+    {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"},
+    {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}
+  ],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 24},
+    {"buffer": 0, "byteOffset": 60, "byteLength": 6}
+  ],
+  "buffers": [{"byteLength": 66, "uri": "data:application/octet-stream;base64,)" +
+         Base64(buffer) + R"("}]
+}
+)";
+}
+
+std::string ZUpCollada() {
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="meter" meter="1"/><up_axis>Z_UP</up_axis></asset>
+  <library_geometries>
+    <geometry id="tri" name="tri"><mesh>
+      <source id="pos"><float_array id="pos-a" count="9">0 0 0 1 0 0 0 0 3</float_array>
+        <technique_common><accessor source="#pos-a" count="3" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+        </accessor></technique_common></source>
+      <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#verts" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene"><node id="n"><instance_geometry url="#tri"/></node></visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+}
+
+std::string ZUpFbx() {
+  return "; FBX 7.4.0 project file\n"
+         "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 7400\n}\n"
+         "GlobalSettings:  {\n\tVersion: 1000\n\tProperties70:  {\n"
+         "\t\tP: \"UpAxis\", \"int\", \"Integer\", \"\",2\n"
+         "\t\tP: \"UpAxisSign\", \"int\", \"Integer\", \"\",1\n"
+         "\t\tP: \"FrontAxis\", \"int\", \"Integer\", \"\",1\n"
+         "\t\tP: \"FrontAxisSign\", \"int\", \"Integer\", \"\",-1\n"
+         "\t\tP: \"CoordAxis\", \"int\", \"Integer\", \"\",0\n"
+         "\t\tP: \"CoordAxisSign\", \"int\", \"Integer\", \"\",1\n"
+         "\t\tP: \"UnitScaleFactor\", \"double\", \"Number\", \"\",1\n"
+         "\t}\n}\n"
+         "Objects:  {\n"
+         "\tGeometry: 100, \"Geometry::tri\", \"Mesh\" {\n"
+         "\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,2,3\n\t\t}\n"
+         "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n"
+         "\t\tGeometryVersion: 124\n\t}\n"
+         "\tModel: 200, \"Model::tri\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n"
+         "}\n"
+         "Connections:  {\n\tC: \"OO\",200,0\n\tC: \"OO\",100,200\n}\n";
+}
+
+std::string TexturedPly() {
+  return "ply\nformat ascii 1.0\n"
+         "element vertex 5\n"
+         "property float x\nproperty float y\nproperty float z\n"
+         "property float s\nproperty float t\n"
+         "element face 2\nproperty list uchar int vertex_indices\n"
+         "end_header\n"
+         "0 0 0 0 0\n1 0 0 0.25 0\n1 1 0 0.25 0.5\n0 1 0 0 0.5\n0.5 0.5 2 1 1\n"
+         "4 0 1 2 3\n3 0 1 4\n";
+}
+
+std::string RippledGridObj(int quadsX, int quadsZ) {
+  std::ostringstream s;
+  for (int z = 0; z <= quadsZ; ++z)
+    for (int x = 0; x <= quadsX; ++x)
+      s << "v " << x << ' ' << 1 + std::sin(x * 0.05) * std::cos(z * 0.07) << ' ' << z << '\n';
+  auto at = [&](int x, int z) { return z * (quadsX + 1) + x + 1; };
+  for (int z = 0; z < quadsZ; ++z)
+    for (int x = 0; x < quadsX; ++x)
+      s << "f " << at(x, z) << ' ' << at(x + 1, z) << ' ' << at(x + 1, z + 1) << '\n'
+        << "f " << at(x, z) << ' ' << at(x + 1, z + 1) << ' ' << at(x, z + 1) << '\n';
+  return s.str();
+}
+
+std::string LooseTrianglesObj(int count) {
+  std::ostringstream s;
+  int side = static_cast<int>(std::ceil(std::sqrt(count)));
+  for (int i = 0; i < count; ++i) {
+    double x = (i % side) * 2.0, z = (i / side) * 2.0;
+    s << "v " << x << " 0 " << z << "\nv " << x + 1 << " 0 " << z << "\nv " << x << " 1 " << z
+      << '\n';
+  }
+  for (int i = 0; i < count; ++i) s << "f " << 3 * i + 1 << ' ' << 3 * i + 2 << ' ' << 3 * i + 3 << '\n';
+  return s.str();
+}
+
+Run Import(const std::vector<std::string>& args, const fs::path& shipped) {
+  std::vector<const char*> argv{"quorvale-import"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  Run run;
+  run.status = quorvale_import::Main(static_cast<int>(argv.size()), argv.data(),
+                                     shipped.empty() ? fs::path(QUORVALE_SOURCE_DIR) / "data" : shipped,
+                                     out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::vector<OGLUtils::WorldTriangle> LoadWorldIn(const fs::path& folder) {
+  fs::path back = fs::current_path();
+  fs::current_path(folder);
+  try {
+    OGLUtils::LoadWorld();
+  } catch (...) {
+    fs::current_path(back);
+    throw;
+  }
+  fs::current_path(back);
+  return OGLUtils::WorldTriangles;
+}
+
+}  // namespace import_fixtures

@@ -1,0 +1,60 @@
+// Models the importer's tests write for themselves, and running the tool
+// on them in-process.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "world/world.h"
+
+namespace import_fixtures {
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// A room 5 wide (x), 2.5 high (y) and 5 deep (z) with a corner at the
+// origin: floor, ceiling and four walls as quads, and a square pillar of
+// side 1 from (2, 2) to (3, 3) in x, z as four quads: 20 triangles of
+// 110 square units in all. One line and one point, which are dropped.
+std::string BoxRoomObj();
+
+// A closed box from the origin to (sx, sy, sz): 12 triangles.
+std::string BoxObj(double sx, double sy, double sz);
+
+// glTF 2.0 with the buffer inline: one triangle (0,0,0) (1,0,0) (0,0,3)
+// with u, v (0,0) (1,0) (0,1), authored z-up and set y-up by a root node
+// rotated -90 degrees about x, which holds two instances: one moved by
+// (10, 0, 0), one scaled by 2 and moved by (0, 0, 5).
+std::string TransformedGltf();
+
+// COLLADA declaring Z_UP, one triangle (0,0,0) (1,0,0) (0,0,3).
+std::string ZUpCollada();
+
+// ASCII FBX whose axis system is z up (front -y, right x), one triangle
+// (0,0,0) (1,0,0) (0,2,3): its up axis arrives as scene metadata only.
+std::string ZUpFbx();
+
+// ASCII PLY: a unit quad in z = 0 and a triangle to the apex (0.5, 0.5, 2),
+// each corner with s, t: 3 triangles.
+std::string TexturedPly();
+
+// A rippled grid of quadsX x quadsZ quads (2 triangles each) spanning
+// 0..quadsX by 0..quadsZ, heights between 0 and 2.
+std::string RippledGridObj(int quadsX, int quadsZ);
+
+// `count` triangles sharing no corner, side by side on a grid.
+std::string LooseTrianglesObj(int count);
+
+struct Run {
+  int status = -1;
+  std::string out, err;
+};
+// quorvale-import with `args`, in-process, with the source tree's pictures
+// as the shipped ones unless `shipped` is given.
+Run Import(const std::vector<std::string>& args, const std::filesystem::path& shipped = {});
+
+// The program's own loader run on FOLDER/data/world.txt.
+std::vector<OGLUtils::WorldTriangle> LoadWorldIn(const std::filesystem::path& folder);
+
+}  // namespace import_fixtures

@@ -1,0 +1,34 @@
+// quorvale-import's command line: the options, and one import from start
+// to the line that reports it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace quorvale_import {
+
+struct Options {
+  std::filesystem::path model;
+  std::optional<std::filesystem::path> folder;  // default: beside the model
+  std::optional<double> scale;
+  std::optional<std::array<double, 3>> offset;
+  bool asIs = false;  // no scaling or moving: the model already is a level
+  bool force = false;
+  std::size_t maxTriangles = 32767;
+};
+
+// Runs the tool: `shipped` is where the shipped pictures lie. Prints one
+// line on `out` for an import, or the help or version; one line on `err`
+// for a failure. Returns the exit status: 0, 1 for a failed import, 2 for
+// a command line it cannot use.
+int Main(int argc, const char* const* argv, const std::filesystem::path& shipped,
+         std::ostream& out, std::ostream& err);
+
+// One import as `options` ask; returns the line that says what it did.
+// Throws ImportError.
+std::string Import(const Options& options, const std::filesystem::path& shipped);
+
+}  // namespace quorvale_import

@@ -1,0 +1,94 @@
+#include "simplify.h"
+
+#include <meshoptimizer.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvale_import {
+namespace {
+
+using OGLUtils::WorldTriangle;
+using OGLUtils::WorldVertex;
+
+static_assert(sizeof(WorldVertex) == 5 * sizeof(float), "corners are five packed floats");
+static_assert(sizeof(WorldTriangle) == 3 * sizeof(WorldVertex), "triangles are packed corners");
+
+// The corners welded into an indexed mesh: corners equal in their first
+// `compared` bytes (the position, or the position with u, v) become one
+// vertex. The simplifier can only collapse edges between shared vertices.
+struct Indexed {
+  std::vector<WorldVertex> vertices;
+  std::vector<unsigned> indices;
+};
+
+Indexed Weld(const std::vector<WorldTriangle>& triangles, std::size_t compared) {
+  const std::size_t corners = triangles.size() * 3;
+  const auto* flat = reinterpret_cast<const WorldVertex*>(triangles.data());
+  // Corners that differ only beyond the compared bytes share the u, v of
+  // one of them.
+  std::vector<unsigned> remap(corners);
+  std::vector<float> keys(corners * compared / sizeof(float));
+  for (std::size_t i = 0; i < corners; ++i)
+    std::memcpy(&keys[i * compared / sizeof(float)], &flat[i], compared);
+  Indexed mesh;
+  std::size_t unique =
+      meshopt_generateVertexRemap(remap.data(), nullptr, corners, keys.data(), corners, compared);
+  mesh.vertices.resize(unique);
+  meshopt_remapVertexBuffer(mesh.vertices.data(), flat, corners, sizeof(WorldVertex), remap.data());
+  mesh.indices = std::move(remap);
+  return mesh;
+}
+
+std::vector<WorldTriangle> Triangles(const Indexed& mesh, const std::vector<unsigned>& indices) {
+  std::vector<WorldTriangle> out(indices.size() / 3);
+  for (std::size_t t = 0; t < out.size(); ++t)
+    for (int c = 0; c < 3; ++c) out[t].Corners[c] = mesh.vertices[indices[3 * t + c]];
+  return out;
+}
+
+// Collapses edges while the error allows; with an error bound of the
+// model's whole size it stops only at the target or where the topology
+// (borders, seams) forbids any further collapse.
+std::vector<unsigned> Collapse(const Indexed& mesh, std::size_t limit) {
+  std::vector<unsigned> out(mesh.indices.size());
+  std::size_t n = meshopt_simplify(out.data(), mesh.indices.data(), mesh.indices.size(),
+                                   &mesh.vertices[0].x, mesh.vertices.size(), sizeof(WorldVertex),
+                                   limit * 3, 1.0f);
+  out.resize(n);
+  return out;
+}
+
+}  // namespace
+
+std::vector<WorldTriangle> Simplify(const std::vector<WorldTriangle>& triangles, std::size_t limit) {
+  limit = std::max<std::size_t>(limit, 1);
+  if (triangles.size() <= limit) return triangles;
+
+  // First keep u, v seams intact; if they hold too many edges in place,
+  // weld by position alone (the picture's texture coordinates then come
+  // from one side of each seam).
+  for (std::size_t compared : {sizeof(WorldVertex), 3 * sizeof(float)}) {
+    Indexed mesh = Weld(triangles, compared);
+    std::vector<unsigned> kept = Collapse(mesh, limit);
+    if (!kept.empty() && kept.size() / 3 <= limit) return Triangles(mesh, kept);
+  }
+  // A mesh of loose triangles cannot collapse at all: cluster its vertices
+  // on a grid instead, which always reaches the target.
+  Indexed mesh = Weld(triangles, 3 * sizeof(float));
+  std::vector<unsigned> kept(mesh.indices.size());
+  std::size_t target = limit * 3;
+  for (;;) {
+    std::size_t n = meshopt_simplifySloppy(kept.data(), mesh.indices.data(), mesh.indices.size(),
+                                           &mesh.vertices[0].x, mesh.vertices.size(),
+                                           sizeof(WorldVertex), target, 1.0f);
+    if (n / 3 <= limit) {
+      kept.resize(n);
+      break;
+    }
+    target = target * 9 / 10;  // the grid overshot: aim lower
+  }
+  return Triangles(mesh, kept);
+}
+
+}  // namespace quorvale_import
