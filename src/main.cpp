@@ -1,13 +1,31 @@
-// The program: the SDL host under the walk-through's own start-up.
+// The program: the command line, then the SDL host under the walk-through's
+// own start-up.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/Main.h"
+#include "app/command_line.h"
+#include "app/world_check.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
 
-int main() {
+namespace {
+
+// A status that also says whether what was printed reached its reader
+// (a full disk or a closed pipe is a failure, not a silent success).
+int Printed(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("quorvale: cannot write to standard output\n", stderr);
+    return 1;
+  }
+  return status;
+}
+
+int Play() {
   host::sdl::SdlHost sdlHost;
   std::string why;
   if (!sdlHost.Start(&why)) {
@@ -23,4 +41,43 @@ int main() {
     std::fprintf(stderr, "Quorvale: %s\n", e.what());
     sdlHost.End(1);
   }
+  return 1;  // Main ends the process itself
+}
+
+// The SDL host decodes pictures without a display as long as it is not
+// started, so the check reads them exactly as the game does.
+int Check() {
+  host::sdl::SdlHost sdlHost;
+  host::Install(&sdlHost);
+  return Printed(app::CheckWorld(std::cout, std::cerr));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::CommandLine line =
+      app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (line.action) {
+    case app::Action::Help:
+      std::fputs(app::UsageText().c_str(), stdout);
+      return Printed(0);
+    case app::Action::Version:
+      std::puts(app::VersionText().c_str());
+      return Printed(0);
+    case app::Action::UsageError:
+      std::fprintf(stderr, "quorvale: %s\n\n%s", line.error.c_str(), app::UsageText().c_str());
+      return app::kUsageStatus;
+    case app::Action::Play:
+    case app::Action::Check:
+      break;
+  }
+  if (const auto folder = app::ChosenFolder(line, std::getenv("QUORVALE_DEFAULT_FOLDER"))) {
+    std::string why;
+    if (!app::EnterFolder(*folder, why)) {
+      std::fprintf(stderr, "quorvale: cannot enter the folder %s: %s\n",
+                   app::Quoted(*folder).c_str(), why.c_str());
+      return 1;
+    }
+  }
+  return line.action == app::Action::Check ? Check() : Play();
 }

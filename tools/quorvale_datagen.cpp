@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data_generator.h"
@@ -11,7 +12,8 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  quorvale-datagen data DIR\n"
-    "      writes DIR/world.txt, DIR/ODD.BMP and DIR/LIGHTS.BMP (the shipped data)\n"
+    "      writes DIR/world.txt, DIR/ODD.BMP and DIR/LIGHTS.BMP (the shipped data),\n"
+    "      making DIR first if need be\n"
     "  quorvale-datagen grid-world FILE TRIANGLES\n"
     "      writes a flat grid world of TRIANGLES triangles (0 to 32767;\n"
     "      32767 gives about 5 MB)\n"
@@ -61,6 +63,13 @@ int main(int argc, char** argv) {
 
   if (command == "data" && argc == 3) {
     std::string dir = argv[2];
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+      std::fprintf(stderr, "quorvale-datagen: cannot make the folder %s: %s\n", dir.c_str(),
+                   error.message().c_str());
+      return 1;
+    }
     bool ok = Write(dir + "/world.txt", datagen::WorldText()) &&
               Write(dir + "/ODD.BMP", datagen::OddBmp()) &&
               Write(dir + "/LIGHTS.BMP", datagen::LightsBmp());

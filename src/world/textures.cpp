@@ -189,6 +189,6 @@ base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string
   return result;
 }
 
-base::Bool16 CreateTextures() { return CreateTexturesFrom("Data\\ODD.BMP", "Data\\LIGHTS.BMP"); }
+base::Bool16 CreateTextures() { return CreateTexturesFrom(kWorldImagePath, kTitleImagePath); }
 
 }  // namespace OGLUtils

@@ -11,7 +11,11 @@
 
 namespace OGLUtils {
 
-// Slots 0-2: "Data\ODD.BMP" nearest, linear, mipmapped; 3-5: "Data\LIGHTS.BMP".
+// The pictures of the world and of the title, relative to the working folder.
+inline constexpr const char* kWorldImagePath = "Data\\ODD.BMP";
+inline constexpr const char* kTitleImagePath = "Data\\LIGHTS.BMP";
+
+// Slots 0-2: the world's picture nearest, linear, mipmapped; 3-5: the title's.
 extern std::array<std::uint32_t, 6> TextureNames;
 
 // RGB bytes, channel fastest, then x, then row; row 0 is the bottom row.

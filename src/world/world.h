@@ -22,6 +22,9 @@ struct WorldTriangle {
   std::array<WorldVertex, 3> Corners;
 };
 
+// The world file, relative to the working folder.
+inline constexpr const char* kWorldPath = "data/world.txt";
+
 extern std::vector<WorldTriangle> WorldTriangles;
 extern std::int16_t TriangleCount;
 

@@ -13,7 +13,6 @@ std::int16_t TriangleCount = 0;
 
 namespace {
 
-constexpr const char* kWorldPath = "data/world.txt";
 // A token list is indexed by a 16-bit signed integer.
 constexpr long kMaxTokens = 32768;
 

@@ -2,13 +2,17 @@
 """The installed program: `cmake --install` into a fresh prefix lays out the
 launcher, the program, its data, the menu entry and the icon; the launcher,
 started from an unrelated working folder, finds the data, asks the
-question, opens the window, and Esc ends it with status 0."""
+question, opens the window, and Esc ends it with status 0. Through the
+launcher, --check with no folder checks the installed world, and a folder
+named relative to the user's own working folder is the one checked or
+played."""
 
 import os
 import stat
 import subprocess
 
-from scenario import GAME_SIZE, Scenario
+from made_world import green_world, is_green, small_world
+from scenario import GAME_SIZE, Scenario, xdrive
 
 LAYOUT = [
     "bin/quorvale",
@@ -18,6 +22,8 @@ LAYOUT = [
     "share/quorvale/data/LIGHTS.BMP",
     "share/applications/quorvale.desktop",
     "share/icons/hicolor/scalable/apps/quorvale.svg",
+    "bin/quorvale-datagen",
+    "share/man/man1/quorvale-datagen.1",
 ]
 
 
@@ -40,7 +46,7 @@ def body(s):
         return
     for item in LAYOUT:
         s.check(os.path.isfile(os.path.join(prefix, item)), "the install holds " + item)
-    for item in LAYOUT[:2]:
+    for item in LAYOUT[:2] + ["bin/quorvale-datagen"]:
         mode = os.stat(os.path.join(prefix, item)).st_mode
         s.check(mode & stat.S_IXUSR, item + " is executable")
     entry = desktop_entry(os.path.join(prefix, LAYOUT[5]))
@@ -63,6 +69,55 @@ def body(s):
     s.check_world_and_title(s.settled_shot("installed", window), "the installed program's picture")
     x.press("Escape")
     s.check_exit(True, "Esc in the installed program")
+    s.game.close()
+
+    launcher_folders(s, link, elsewhere, prefix)
+
+
+def launched(s, argv, cwd):
+    env = dict(s.server.env)
+    env.pop("DISPLAY", None)
+    return subprocess.run(argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=30)
+
+
+def launcher_folders(s, link, elsewhere, prefix):
+    x = s.server
+    done = launched(s, [link, "--check"], elsewhere)
+    s.check(done.returncode == 0 and done.stdout == "data/world.txt: 140 triangles\n"
+            "data/ODD.BMP: 128 x 128\ndata/LIGHTS.BMP: 128 x 128\n",
+            "--check through the launcher checks the installed world: %r %r %s"
+            % (done.stdout, done.stderr, done.returncode))
+    small_world(os.path.join(elsewhere, "mine"))
+    done = launched(s, [link, "--check", "mine"], elsewhere)
+    s.check(done.returncode == 0 and done.stdout.startswith("data/world.txt: 2 triangles\n"),
+            "--check FOLDER through the launcher checks the user's folder: %r %r"
+            % (done.stdout, done.stderr))
+    done = launched(s, [link, "nowhere"], elsewhere)
+    s.check(done.returncode == 1 and "'nowhere'" in done.stderr,
+            "a missing FOLDER through the launcher is named: %r" % done.stderr)
+
+    # A world maker's round: the installed generator's world, checked.
+    datagen = os.path.join(prefix, "bin", "quorvale-datagen")
+    for argv in (["data", "made/data"], ["grid-world", "made/data/world.txt", "200"]):
+        done = subprocess.run([datagen] + argv, cwd=elsewhere, stderr=subprocess.PIPE, text=True)
+        s.check(done.returncode == 0, "quorvale-datagen %s: %s" % (" ".join(argv), done.stderr))
+    done = launched(s, [link, "--check", "made"], elsewhere)
+    s.check(done.returncode == 0 and done.stdout.startswith("data/world.txt: 200 triangles\n"),
+            "the generator's world passes the check: %r %r" % (done.stdout, done.stderr))
+
+    green_world(os.path.join(elsewhere, "green"), s.args.data)
+    game = s.start(cwd=elsewhere, argv=[link, "green"])
+    game.answer(game.wait_question(), yes=False)
+    window = game.wait_main_window(GAME_SIZE)
+    s.rest_pointer(window)
+    s.caption_becomes(window, "Quorvale - 25, -5.5")
+    picture = s.settled_shot("installed-green", window)
+    s.check(picture.fraction(is_green) > 0.2 and picture.fraction(xdrive.is_world) < 0.05,
+            "the launcher plays the folder it is given, not the installed world (green %.3f)"
+            % picture.fraction(is_green))
+    x.press("Escape")
+    s.check_exit(True, "Esc in a world the launcher was given")
 
 
 if __name__ == "__main__":

@@ -24,7 +24,9 @@ class SdlHost : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Starts SDL's video. False, with SDL's reason in `why`, when no display
-  // can be reached; nothing else may be called then.
+  // can be reached. A host that is not started offers only the picture
+  // box (CreateForm, LoadPicture and the picture's size and points), which
+  // needs no display, and End.
   bool Start(std::string* why);
 
   // The native window of a form, once its pixel format made one (else null).

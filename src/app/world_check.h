@@ -1,0 +1,18 @@
+// The world maker's check: the world and both pictures loaded as a start-up
+// loads them, with no window and no display.
+#pragma once
+
+#include <ostream>
+
+namespace app {
+
+// Loads the world and decodes the world's and the title's pictures through
+// the installed host, the way the game does, and writes one line for each
+// to `out`, named as found on disk:
+//   data/world.txt: 140 triangles
+//   data/ODD.BMP: 128 x 128
+// On the first error it writes the line the error box would make to `err`
+// instead and stops. Returns the status to end with: 0, or 1 after an error.
+int CheckWorld(std::ostream& out, std::ostream& err);
+
+}  // namespace app
