@@ -6,6 +6,7 @@ looks for, and dependencies on the font and the GL driver beside the
 computed ones."""
 
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -93,6 +94,23 @@ def body(s, root):
     text = text.replace("\u2010", "-").replace("\u2212", "-")
     for wanted in MANUAL:
         s.check(wanted in text, "the manual page speaks of %s" % wanted)
+
+    # The unpacked program answers without a display: its version is the
+    # project's, and every option its usage lists is in the manual.
+    quiet = dict(os.environ)
+    quiet.pop("DISPLAY", None)
+    launcher = os.path.join(root, LAUNCHER)
+    version = run([launcher, "--version"], env=quiet, timeout=60)
+    s.check(version.returncode == 0 and version.stdout == "Quorvale %s\n" % s.args.version,
+            "the unpacked launcher's --version says \"Quorvale %s\": %r (status %s)"
+            % (s.args.version, version.stdout, version.returncode))
+    usage = run([launcher, "--help"], env=quiet, timeout=60)
+    options = set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", usage.stdout))
+    s.check(usage.returncode == 0 and {"--help", "--version", "--check"} <= options,
+            "the unpacked launcher's --help lists its options: %r" % usage.stdout)
+    for option in sorted(options):
+        s.check(re.search(r"(?<![\w-])%s(?![\w-])" % option, text),
+                "the manual page explains %s, which --help lists" % option)
 
 
 def main():
