@@ -35,7 +35,8 @@ LAYOUT = [
 # What a reader of the manual looks for, in the words it should use.
 MANUAL = ["NAME", "SYNOPSIS", "OPTIONS", "CONTROLS", "WORLD FORMAT", "FILES",
           "EXIT STATUS", "--help", "--version", "--check", "FOLDER", "NUMPOLLIES",
-          "F1", "/usr/share/games/quorvale/data/"]
+          "F1", "/usr/games/quorvale", "/usr/libexec/quorvale/quorvale",
+          "/usr/share/games/quorvale/data/"]
 
 
 def run(argv, **kw):
