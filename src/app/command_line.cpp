@@ -60,18 +60,19 @@ std::string UsageText() {
          "       quorvale --check [FOLDER]\n"
          "\n"
          "Quorvale is a first-person 3D walk through a world of textured triangles,\n"
-         "read from data/world.txt under FOLDER (by default the working folder;\n"
-         "the installed launcher plays the installed world).\n"
+         "read from FOLDER/data/. FOLDER is the working folder unless named; the\n"
+         "installed launcher plays the installed world unless one is named.\n"
          "\n"
          "Controls: the arrow keys walk, the mouse looks around, B blending,\n"
          "L lighting, F texture filter, F1 window or fullscreen, Esc quits.\n"
          "\n"
          "Options:\n"
-         "  --check    load the world and decode both pictures without opening a\n"
-         "             window, print what was found and end (status 1 on an error)\n"
-         "  --help     show this help and end\n"
-         "  --version  show the version and end\n"
-         "  --         end of options: the next word is the FOLDER\n";
+         "  --check      load the world and decode both pictures without opening\n"
+         "               a window, print what was found and end (status 1 on an\n"
+         "               error)\n"
+         "  -h, --help   show this help and end\n"
+         "  --version    show the version and end\n"
+         "  --           end of options: the next word is the FOLDER\n";
 }
 
 std::string Quoted(const std::string& text, std::size_t limit) {

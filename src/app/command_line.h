@@ -2,6 +2,7 @@
 // the texts the program prints for it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
