@@ -106,7 +106,7 @@ def body(s, root):
             "the unpacked launcher's --version says \"Quorvale %s\": %r (status %s)"
             % (s.args.version, version.stdout, version.returncode))
     usage = run([launcher, "--help"], env=quiet, timeout=60)
-    options = set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", usage.stdout))
+    options = set(re.findall(r"(?<![\w-])--?[a-z][a-z-]*", usage.stdout))
     s.check(usage.returncode == 0 and {"--help", "--version", "--check"} <= options,
             "the unpacked launcher's --help lists its options: %r" % usage.stdout)
     for option in sorted(options):
