@@ -73,7 +73,10 @@ def body(s, root):
     desktop = run(["desktop-file-validate", os.path.join(root, DESKTOP)])
     s.check(desktop.returncode == 0 and not desktop.stdout.strip(),
             "desktop-file-validate passes the menu entry without a word:\n" + desktop.stdout)
-    # validate-tree checks the metadata and that the menu entry it names as
+    appstream = run(["appstreamcli", "validate", "--no-net", os.path.join(root, METAINFO)])
+    s.check(appstream.returncode == 0,
+            "appstreamcli validate --no-net passes the metadata:\n" + appstream.stdout)
+    # validate-tree also checks that the menu entry the metadata names as
     # its launchable is installed beside it.
     appstream = run(["appstreamcli", "validate-tree", "--no-net", root])
     s.check(appstream.returncode == 0,
