@@ -24,6 +24,8 @@ LAYOUT = [
     "share/icons/hicolor/scalable/apps/quorvale.svg",
     "bin/quorvale-datagen",
     "share/man/man1/quorvale-datagen.1",
+    "share/man/man6/quorvale.6",
+    "share/metainfo/org.quorvale.Quorvale.metainfo.xml",
 ]
 
 

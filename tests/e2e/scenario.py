@@ -33,11 +33,13 @@ class Scenario:
                             help="where to keep screenshots (default: a temporary folder)")
         parser.add_argument("--build", help="the build folder (install scenario)")
         parser.add_argument("--cmake", default="cmake", help="cmake, for the install scenario")
+        parser.add_argument("--deb", help="the built Debian package (package scenarios)")
+        parser.add_argument("--version", help="the project's version (package scenarios)")
         self.args = parser.parse_args()
         if needs_program and not (self.args.program and self.args.data):
             parser.error("--program and --data are needed")
         # The program runs from a working folder of its own.
-        for option in ("program", "data", "build"):
+        for option in ("program", "data", "build", "deb"):
             if getattr(self.args, option):
                 setattr(self.args, option, os.path.abspath(getattr(self.args, option)))
         self.name = "%s-%s" % (name, self.args.wm)
