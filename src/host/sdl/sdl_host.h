@@ -34,8 +34,8 @@ class SdlHost : public Host {
   SDL_Window* NativeWindow(FormId form) const;
 
   // Swaps are paced to one a refresh where the driver does not wait for it
-  // (the default). Off only where the work itself is measured: a
-  // benchmark, or a test that needs many passes and is not about the pace.
+  // (the default). Off only where the work itself is measured: the
+  // benchmarks.
   void SetSwapPacing(bool on) { pacing_ = on; }
 
   int MessageBox(const std::string& text, const std::string& title, int style) override;
