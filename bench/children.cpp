@@ -47,6 +47,7 @@ int Child(const std::string& mode) {
     host::sdl::SdlHost sdl;
     std::string why;
     if (!sdl.Start(&why)) throw std::runtime_error("no display: " + why);
+    sdl.SetSwapPacing(false);
     trace.emplace_back("SDL started", NowSeconds());
     ProbeHost probe(sdl);
     if (mode == "startup-explain") probe.trace = &trace;
@@ -69,6 +70,7 @@ int Child(const std::string& mode) {
     host::sdl::SdlHost sdl;
     std::string why;
     if (!sdl.Start(&why)) throw std::runtime_error("no display: " + why);
+    sdl.SetSwapPacing(false);
     ProbeHost probe(sdl);
     // Walk: the up arrow held, the pointer right of the zero point so the
     // view keeps turning, through the window's own handlers.

@@ -35,6 +35,7 @@ void OpenMainForm() {
 GameSession::GameSession() {
   std::string why;
   if (!sdl_.Start(&why)) throw std::runtime_error("no display: " + why);
+  sdl_.SetSwapPacing(false);  // the work is measured, not the display's pace
   probe_ = std::make_unique<ProbeHost>(sdl_);
   host::Install(probe_.get());
 }

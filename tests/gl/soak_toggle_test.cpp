@@ -58,6 +58,17 @@ constexpr bool kUnderAsan = false;
 constexpr bool kUnderAsan = false;
 #endif
 
+// All the toggles, unless QUORVALE_SOAK_TOGGLES asks for fewer. The
+// sanitizer run does: each window costs many times more there, and what it
+// checks (the per-toggle checks below and the leak check at exit) finds a
+// window's leftovers at the first toggles as surely as at the last.
+int Toggles() {
+  const char* asked = std::getenv("QUORVALE_SOAK_TOGGLES");
+  if (asked == nullptr) return kToggles;
+  const int n = std::atoi(asked);
+  return n > 0 && n < kToggles ? n : kToggles;
+}
+
 // Resident memory in kilobytes, once freed heap has gone back to the system.
 long ResidentKb() {
   malloc_trim(0);
@@ -221,7 +232,8 @@ TEST_F(ToggleSoak, TwoHundredTogglesLeaveNoWindowContextOrMemoryBehind) {
   std::vector<std::uint32_t> windowIds{first.windowId};
   long baselineKb = 0;
   bool sawFullscreen = false;
-  for (int i = 1; i <= kToggles + kWarmUpToggles; ++i) {
+  const int toggles = Toggles();
+  for (int i = 1; i <= toggles + kWarmUpToggles; ++i) {
     const Window before = Current();
     ASSERT_NO_FATAL_FAILURE(Toggle()) << "toggle " << i;
     const Window now = Current();
@@ -254,6 +266,7 @@ TEST_F(ToggleSoak, TwoHundredTogglesLeaveNoWindowContextOrMemoryBehind) {
   for (std::uint32_t id : windowIds) EXPECT_EQ(SDL_GetWindowFromID(id), nullptr) << id;
 
   RecordProperty("resident_growth_kb", std::to_string(grownKb));
+  RecordProperty("toggles", std::to_string(toggles));
   // Resident memory is judged where it means something: not under the
   // sanitizer, whose quarantine holds freed memory on purpose (its leak
   // check at exit stands in), and not on SDL's offscreen driver, whose EGL
@@ -264,7 +277,7 @@ TEST_F(ToggleSoak, TwoHundredTogglesLeaveNoWindowContextOrMemoryBehind) {
   if (std::string(SDL_GetCurrentVideoDriver()) != "x11")
     GTEST_SKIP() << "no X server could be started: resident memory (grown by " << grownKb
                  << " kB) is judged on X11 only";
-  EXPECT_LT(grownKb, kAllowedGrowthKb) << "over " << kToggles << " toggles";
+  EXPECT_LT(grownKb, kAllowedGrowthKb) << "over " << toggles << " toggles";
 }
 
 }  // namespace

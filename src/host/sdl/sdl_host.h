@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "host/host.h"
+#include "host/monotonic_clock.h"
 #include "host/sdl/picture.h"
+#include "host/swap_pacing.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -31,6 +34,11 @@ class SdlHost : public Host {
 
   // The native window of a form, once its pixel format made one (else null).
   SDL_Window* NativeWindow(FormId form) const;
+
+  // Swaps are paced to one a refresh where the driver does not wait for it
+  // (the default). Off only where the work itself is measured: the
+  // benchmarks.
+  void SetSwapPacing(bool on) { pacing_ = on; }
 
   int MessageBox(const std::string& text, const std::string& title, int style) override;
 
@@ -96,6 +104,7 @@ class SdlHost : public Host {
     int pixelFormat = 0;  // set by SetPixelFormat; 1 is the only format
     HDC dc = 0;
     Picture picture;
+    std::optional<SwapPacer> pacer;  // made with the window's first context
   };
   struct Dc {
     FormId form = 0;  // 0 for an information context of the display
@@ -134,6 +143,8 @@ class SdlHost : public Host {
   SDL_Cursor* crosshair_ = nullptr;
   // The listed mode a fullscreen window uses; -1 while it is the desktop's.
   int modeIndex_ = -1;
+  bool pacing_ = true;
+  MonotonicClock clock_;
 };
 
 }  // namespace host::sdl

@@ -6,6 +6,17 @@
 #include "host/sdl/sdl_host.h"
 
 namespace host::sdl {
+namespace {
+
+// The refresh of the display the window is on, as SDL reports its mode.
+Nanoseconds RefreshPeriodOf(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) mode.refresh_rate = 0;
+  return RefreshPeriod(mode.refresh_rate);
+}
+
+}  // namespace
 
 SdlHost::Form* SdlHost::FormOfDc(HDC dc) {
   auto it = dcs_.find(dc);
@@ -69,8 +80,10 @@ int SdlHost::wglMakeCurrent(HDC dc, HGLRC rc) {
   if (SDL_GL_MakeCurrent(f->window, it->second.gl) != 0) return 0;
   current_ = rc;
   // Wait for the display's refresh where the driver can; where it cannot,
-  // frames simply are not paced.
-  SDL_GL_SetSwapInterval(1);
+  // or does not, the swap keeps the pace itself.
+  const bool syncs = SDL_GL_SetSwapInterval(1) == 0;
+  if (!f->pacer) f->pacer.emplace(clock_);
+  f->pacer->DriverSyncs(syncs);
   return 1;
 }
 
@@ -98,6 +111,7 @@ int SdlHost::SwapBuffers(HDC dc) {
   Form* f = FormOfDc(dc);
   if (f == nullptr || f->window == nullptr || f->pixelFormat == 0) return 0;
   SDL_GL_SwapWindow(f->window);
+  if (pacing_ && f->pacer) f->pacer->AfterSwap(RefreshPeriodOf(f->window));
   return 1;
 }
 
