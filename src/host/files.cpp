@@ -118,22 +118,27 @@ const char* KindOf(mode_t mode) {
 int OpenForReading(const std::string& asked, std::string& shown, std::uint64_t* size) {
   shown = ResolvePath(asked);
   const int fd = ::open(shown.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  auto notRegular = [&](mode_t mode) {
+    base::Raise(base::ErrorKind::FileNotFound,
+                std::string("not a regular file (") + KindOf(mode) + ")", shown);
+  };
+  struct stat st;
   if (fd < 0) {
     const int error = errno;
     if (error == EACCES || error == EPERM)
       base::Raise(base::ErrorKind::PermissionDenied, {}, shown);
     if (error == ENOENT || error == ENOTDIR) base::Raise(base::ErrorKind::FileNotFound, {}, shown);
+    // A socket cannot be opened at all; say what it is.
+    if (::stat(shown.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) notRegular(st.st_mode);
     base::Raise(base::ErrorKind::FileNotFound, std::strerror(error), shown);
   }
-  struct stat st;
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
     base::Raise(base::ErrorKind::FileNotFound, "the file cannot be read", shown);
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    base::Raise(base::ErrorKind::FileNotFound,
-                std::string("not a regular file (") + KindOf(st.st_mode) + ")", shown);
+    notRegular(st.st_mode);
   }
   if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
   return fd;
@@ -301,11 +306,11 @@ bool TextInput::ReadLineView(std::string_view& line, bool& cut) {
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
     const char* p = FindLineEnd(begin, stop);
-    if (p == stop) {
-      // The line goes on in the next block.
+    // Only a line that runs across blocks can be longer than kept.
+    if (spilled || p == stop) {
       if (!spilled) spill_.clear();
       const std::size_t room = kLongestLine - spill_.size();
-      if (static_cast<std::size_t>(stop - begin) > room) {
+      if (static_cast<std::size_t>(p - begin) > room) {
         // Kept no further: its start comes back, the rest waits unread.
         spill_.append(begin, room);
         pos_ += room;
@@ -316,6 +321,9 @@ bool TextInput::ReadLineView(std::string_view& line, bool& cut) {
         line = std::string_view(spill_.data(), kLongestLine);
         return true;
       }
+    }
+    if (p == stop) {
+      // The line goes on in the next block.
       spill_.append(begin, stop);
       spilled = true;
       pos_ = end_;

@@ -34,13 +34,13 @@ void WrapLine(const std::string& line, std::size_t columns, std::string& out) {
       out.append(line, start, std::string::npos);
       return;
     }
-    if (lastSpace != std::string::npos && lastSpace > start && line[fit] != ' ') {
-      out.append(line, start, lastSpace - start);
-      start = lastSpace + 1;
-    } else {
-      out.append(line, start, fit - start);
-      start = fit;
-    }
+    // At the last space that fits, unless the line breaks at a space anyway.
+    std::size_t cut = fit;
+    if (line[fit] != ' ' && lastSpace != std::string::npos && lastSpace > start) cut = lastSpace;
+    std::size_t end = cut;
+    while (end > start && line[end - 1] == ' ') --end;
+    out.append(line, start, end - start);
+    start = cut;
     while (start < line.size() && line[start] == ' ') ++start;
     out += '\n';
   }
