@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/cp1252.h"
 
 namespace base {
 
@@ -21,35 +20,24 @@ namespace {
 
 // How much of a text that is too long stays readable.
 constexpr std::size_t kKeptStart = 40;
-constexpr const char* kEllipsis = "\xE2\x80\xA6";  // U+2026 in UTF-8
+// Three points rather than the ellipsis character, which the box's font
+// lacks in many locales.
+constexpr const char* kEllipsis = "...";
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Bytes of outside input as readable characters: nothing a box would draw
-// as a blank or a bar, and never a broken UTF-8 sequence.
+// Bytes of outside input as printable ASCII, which every box font and
+// terminal shows: nothing drawn as a blank or a bar, no broken character.
 void AppendReadable(std::string& out, std::string_view bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
     if (b == '\t') {
       out += "\\t";
-    } else if (b < 0x20 || b == 0x7F) {
+    } else if (b < 0x20 || b >= 0x7F) {
       out += "\\x";
       out += kHex[b >> 4];
       out += kHex[b & 0xF];
     } else {
-      AppendUtf8(out, Cp1252ToUnicode(b));
+      out += static_cast<char>(b);
     }
   }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kEllipsis = "\xE2\x80\xA6";
+const std::string kEllipsis = "...";
 
 TEST(ShortTexts, TokensBeyondSixtyBytesAreCutAndTheirLengthSaid) {
   const struct {
@@ -25,10 +25,10 @@ TEST(ShortTexts, TokensBeyondSixtyBytesAreCutAndTheirLengthSaid) {
        "\"" + std::string(40, 'x') + kEllipsis + "\" (61 characters)"},
       {std::string(5000, 'x'), "\"" + std::string(40, 'x') + kEllipsis + "\" (5,000 characters)",
        "\"" + std::string(40, 'x') + kEllipsis + "\" (5,000 characters)"},
-      // What a box would draw as nothing, or as a bar, is spelt out; the
-      // code page's upper half becomes the characters it stands for.
+      // What a box would draw as nothing, as a bar or not at all is spelt
+      // out.
       {std::string("a\tb\0c\x7f", 6), "\"a\\tb\\x00c\\x7F\"", "a\\tb\\x00c\\x7F"},
-      {"\xe9\x80", "\"\xC3\xA9\xE2\x82\xAC\"", "\xC3\xA9\xE2\x82\xAC"},
+      {"\xe9\x80", "\"\\xE9\\x80\"", "\\xE9\\x80"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(base::QuotedToken(c.token), c.quoted) << c.token.size();
