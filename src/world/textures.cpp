@@ -111,7 +111,7 @@ bool LoadForUpload(const std::string& path, PixelArray& pixels, std::int32_t& he
                 "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels, larger than the largest texture this graphics driver takes (" +
                     std::to_string(largest) + " x " + std::to_string(largest) + ")",
-                path);
+                host::ResolvePath(path));
   return true;
 }
 
