@@ -112,7 +112,8 @@ def bad_files(s):
                 "%s: one short line on the terminal saying %r, not %r" % (what, says, line))
         press_ok_with_the_pointer(s, box)
         try:
-            s.server.wait_gone("the box to close at a click on OK", lambda w: w.id == box.id,
+            s.server.wait_gone("the box to close at a click on OK",
+                               lambda w: w.id == box.id and w.name == box.name,
                                timeout=10)
         except xdrive.DriveError:
             s.fail("%s: a click on the box's button closed it" % what)
