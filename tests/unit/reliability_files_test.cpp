@@ -161,6 +161,21 @@ TEST_F(DataFiles, AFileTheUserMayNotReadIsPermissionDeniedNamingIt) {
   }
 }
 
+// A picture file larger than any picture the decoder takes is refused by
+// its size, before a byte of it is read into memory.
+TEST_F(DataFiles, APictureFileLargerThanAnyPictureIsRefusedBeforeItIsRead) {
+  WriteSparse("data/ODD.BMP", "BM", 80LL << 20);
+  try {
+    host::sdl::DecodeBmp("Data\\ODD.BMP");
+    FAIL() << "decoded";
+  } catch (const base::RuntimeError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::OutOfMemory);
+    EXPECT_EQ(e.File(), "data/ODD.BMP");
+    EXPECT_EQ(e.Detail().rfind("the file holds 83,886,080 bytes, more than", 0), 0u)
+        << e.Detail();
+  }
+}
+
 class LongLines : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directory("data"); }

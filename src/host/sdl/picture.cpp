@@ -86,6 +86,9 @@ Picture DecodeBmp(const std::string& path) {
       SDL_LoadBMP_RW(rw.get(), 0), SDL_FreeSurface);
   if (!loaded)
     base::Raise(ErrorKind::InvalidPicture, base::Shortened(SDL_GetError(), 200), shownName);
+  // The file's bytes are done with once decoded.
+  rw.reset();
+  std::vector<std::uint8_t>().swap(bytes);
   // One conversion to bytes R, G, B, A in memory, top row first, whatever
   // depth and row order the file had.
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
