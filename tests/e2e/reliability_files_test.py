@@ -161,7 +161,7 @@ def sparse_world(s):
     box = game.wait_question(timeout=60)
     waited = time.monotonic() - started
     peak = peak_memory(game)
-    # The bound is the issue's; a load of the whole file would take seconds
+    # A load of the whole file would take seconds
     # and gigabytes, so neither check is near the machine's speed.
     s.check(waited < 30, "%s: the question comes within seconds, not %.1f s" % (what, waited))
     s.check(peak is not None and baseline is not None and peak - baseline < 64 * MIB,
