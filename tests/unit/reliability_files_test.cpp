@@ -229,6 +229,53 @@ TEST_F(LongLines, AreReadByTheRulesOrRefusedNamingTheLineAndTheLimit) {
   }
 }
 
+// The reader's side: a cut line comes back as its start, its rest is passed
+// over (wherever its end falls, CR LF split across blocks included), and
+// the line numbers go on counting.
+TEST_F(LongLines, ACutLineGivesItsStartAndTheNextLineFollows) {
+  for (std::size_t extra : {std::size_t{1}, std::size_t{5}, std::size_t{262144 - 1}}) {
+    WriteFile("t.txt", std::string(kLimit + extra, 'a') + "\r\nnext\r\n" +
+                           std::string(kLimit + extra, ' ') + "\r\n" +
+                           std::string(kLimit, ' ') + "x\nlast");
+    host::TextInput in("t.txt");
+    std::string_view line;
+    bool cut = false;
+    ASSERT_TRUE(in.ReadLineView(line, cut));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(line.size(), kLimit);
+    EXPECT_EQ(line.find_first_not_of('a'), std::string_view::npos);
+    ASSERT_TRUE(in.ReadLineView(line, cut)) << extra;
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(line, "next") << extra;
+    EXPECT_EQ(in.LineNumber(), 2);
+    // Spaces to the end: passed over whole.
+    ASSERT_TRUE(in.ReadLineView(line, cut));
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(in.SkipRestIfSpaces()) << extra;
+    // Spaces, then a word: the rest is not all spaces.
+    ASSERT_TRUE(in.ReadLineView(line, cut));
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(in.SkipRestIfSpaces()) << extra;
+    ASSERT_TRUE(in.ReadLineView(line, cut));
+    EXPECT_EQ(line, "last") << extra;
+    EXPECT_EQ(in.LineNumber(), 5);
+    EXPECT_FALSE(in.ReadLineView(line, cut));
+  }
+  // Where a whole line is wanted, a longer one is an error naming it.
+  WriteFile("t.txt", "short\n" + std::string(kLimit + 1, 'b'));
+  host::TextInput in("t.txt");
+  std::string line;
+  ASSERT_TRUE(in.ReadLine(line));
+  try {
+    in.ReadLine(line);
+    FAIL() << "read a line of " << line.size() << " bytes";
+  } catch (const base::RuntimeError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::OutOfMemory);
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_EQ(e.File(), "t.txt");
+  }
+}
+
 // The limit is far above any line a world can use: the longest vertex line
 // the rules take, 32768 numbers of full double precision, fits many times.
 TEST_F(LongLines, TheLimitHoldsTheLongestUsefulVertexLine) {
