@@ -408,8 +408,11 @@ class Game:
             self.server.run(["xdotool", "windowfocus", hex(box.id)], check=False)
             self.server.run(["xdotool", "key", "Return" if yes else "Escape"])
             try:
+                # The server may give the next box the same id at once
+                # (each box is its own client), so the title tells them apart.
                 self.server.wait_gone("the message box to close",
-                                      lambda w: w.id == box.id, timeout=10.0)
+                                      lambda w: w.id == box.id and w.name == box.name,
+                                      timeout=10.0)
                 return
             except DriveError:
                 if attempt == 2:

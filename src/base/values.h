@@ -7,8 +7,28 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace base {
+
+// ---- texts for the user ----------------------------------------------------
+
+// A whole number with thousands separators: 5000 gives "5,000".
+std::string Thousands(unsigned long long n);
+
+// A piece of outside input as an error may quote it: in double quotes, tabs
+// as \t and every other byte that is not printable ASCII as \xNN. Beyond
+// kShortToken bytes only the start is kept, cut with three points, and the
+// length is said: "xxxx..." (5,000 characters).
+inline constexpr std::size_t kShortToken = 60;
+std::string QuotedToken(std::string_view token);
+// A token as it stands (made readable as above) while it is short, and
+// as QuotedToken gives it when it is too long.
+std::string ShortToken(std::string_view token);
+// The same for a text given without quotes (a library's reason, a path),
+// taken for UTF-8 and kept as it is: longer than `limit` bytes, its start
+// and its length.
+std::string Shortened(std::string_view text, std::size_t limit);
 
 // ---- run-time errors -------------------------------------------------------
 
@@ -25,6 +45,7 @@ enum class ErrorKind : int {
   BadFileMode = 54,
   FileNotFound = 53,
   InputPastEndOfFile = 62,
+  PermissionDenied = 70,
   PathNotFound = 76,
   InvalidPicture = 481,
 };

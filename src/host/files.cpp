@@ -1,6 +1,8 @@
 #include "host/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +11,7 @@
 #include <system_error>
 
 #include "base/values.h"
+#include "host/end_signals.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -99,19 +102,66 @@ bool ResolveFrom(const std::string& prefix, const std::vector<std::string>& part
   return false;
 }
 
-// Opens a regular file for reading, or raises File not found naming the
-// path as the caller asked for it.
-std::FILE* OpenForReading(const std::string& asked, std::uint64_t* size) {
-  std::string resolved = ResolvePath(asked);
-  std::FILE* f = std::fopen(resolved.c_str(), "rb");
-  if (f == nullptr) base::Raise(base::ErrorKind::FileNotFound, {}, asked);
+// What stands where a regular file should, as a user would call it.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a file";
+}
+
+// The one way a data file is opened. The open itself never waits (a named
+// pipe with no writer would hold a plain open for ever, deaf to every key),
+// and nothing is read before the descriptor is known to be a regular file.
+// `shown` becomes the name errors give: the file as found on disk.
+int OpenForReading(const std::string& asked, std::string& shown, std::uint64_t* size) {
+  shown = ResolvePath(asked);
+  const int fd = ::open(shown.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  auto notRegular = [&](mode_t mode) {
+    base::Raise(base::ErrorKind::FileNotFound,
+                std::string("not a regular file (") + KindOf(mode) + ")", shown);
+  };
   struct stat st;
-  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
-    base::Raise(base::ErrorKind::FileNotFound, "not a file", asked);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EACCES || error == EPERM)
+      base::Raise(base::ErrorKind::PermissionDenied, {}, shown);
+    if (error == ENOENT || error == ENOTDIR) base::Raise(base::ErrorKind::FileNotFound, {}, shown);
+    // A socket cannot be opened at all; say what it is.
+    if (::stat(shown.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) notRegular(st.st_mode);
+    base::Raise(base::ErrorKind::FileNotFound, std::strerror(error), shown);
+  }
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    base::Raise(base::ErrorKind::FileNotFound, "the file cannot be read", shown);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    notRegular(st.st_mode);
   }
   if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
-  return f;
+  return fd;
+}
+
+// Up to `count` bytes, fewer only at the end of the file. A signal that
+// asks the program to end is honoured between reads, and interrupts a read
+// that waits on a slow device.
+std::size_t ReadFully(int fd, char* dest, std::size_t count, const std::string& shown) {
+  std::size_t got = 0;
+  while (got < count) {
+    host::EndIfRequested();
+    const ssize_t n = ::read(fd, dest + got, count - got);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      base::Raise(base::ErrorKind::FileNotFound,
+                  std::string("the file cannot be read (") + std::strerror(errno) + ")", shown);
+    }
+  }
+  return got;
 }
 
 }  // namespace
@@ -134,37 +184,60 @@ std::string ResolvePath(const std::string& path) {
     start = slash + 1;
   }
   std::string out;
-  return ResolveFrom(root, parts, 0, out) ? out : normal;
+  if (ResolveFrom(root, parts, 0, out)) return out;
+  // Nothing by that name: the folders that do exist keep their names as on
+  // disk, so that an error names what the user has.
+  out = root;
+  std::size_t i = 0;
+  for (; i + 1 < parts.size(); ++i) {
+    std::string folder = out + parts[i];
+    if (!Exists(folder)) {
+      const auto matches = MatchesInFolder(out, parts[i]);
+      if (matches.empty()) break;
+      folder = out + matches.front();
+    }
+    out = folder + "/";
+  }
+  for (; i < parts.size(); ++i) out += parts[i] + (i + 1 < parts.size() ? "/" : "");
+  return out;
 }
 
 // ---- TextInput --------------------------------------------------------------
 
-TextInput::TextInput(const std::string& path) : path_(path) {
+TextInput::TextInput(const std::string& path) {
   static_assert(kReadSlack >= 15, "FindLineEnd reads up to 15 bytes past a block");
-  file_ = OpenForReading(path, nullptr);
+  static_assert(kLongestLine >= kTextBlock, "a line within one block is never cut");
+  fd_ = OpenForReading(path, path_, nullptr);
   buffer_.resize(kTextBlock + kReadSlack);
 }
 
 TextInput::~TextInput() { Close(); }
 
 void TextInput::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   atEnd_ = true;
   pos_ = end_ = 0;
+  // What a long line held goes with the file.
+  std::string().swap(spill_);
 }
 
 bool TextInput::Fill() {
-  if (atEnd_ || file_ == nullptr) return false;
-  end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
+  if (atEnd_ || fd_ < 0) return false;
+  end_ = ReadFully(fd_, buffer_.data(), kTextBlock, path_);
   pos_ = 0;
   if (end_ == 0) {
-    bool failed = std::ferror(file_) != 0;
     atEnd_ = true;
-    if (failed) base::Raise(base::ErrorKind::FileNotFound, "the file cannot be read", path_);
     return false;
   }
   return true;
+}
+
+void TextInput::RaiseLineTooLong() const {
+  base::Raise(base::ErrorKind::OutOfMemory,
+              "the line is longer than " + base::Thousands(kLongestLine) +
+                  " bytes, the most a line may hold",
+              path_, lineNumber_);
 }
 
 bool TextInput::ReadLine(std::string& line) {
@@ -175,7 +248,43 @@ bool TextInput::ReadLine(std::string& line) {
 }
 
 bool TextInput::ReadLineView(std::string_view& line) {
+  bool cut = false;
+  const bool got = ReadLineView(line, cut);
+  if (cut) RaiseLineTooLong();
+  return got;
+}
+
+bool TextInput::SkipRestIfSpaces() { return !inCutLine_ || SkipRest(true); }
+
+bool TextInput::SkipRest(bool spacesOnly) {
+  for (;;) {
+    if (pos_ == end_ && !Fill()) break;  // the file's end ends the line
+    const char* begin = buffer_.data() + pos_;
+    const char* stop = buffer_.data() + end_;
+    const char* p = FindLineEnd(begin, stop);
+    if (spacesOnly) {
+      const char* other = std::find_if(begin, p, [](char c) { return c != ' '; });
+      if (other != p) {
+        pos_ = static_cast<std::size_t>(other - buffer_.data());
+        return false;
+      }
+    }
+    if (p == stop) {
+      pos_ = end_;
+      continue;
+    }
+    pos_ = static_cast<std::size_t>(p - buffer_.data()) + 1;
+    if (*p == '\r') skipLf_ = true;
+    break;
+  }
+  inCutLine_ = false;
+  return true;
+}
+
+bool TextInput::ReadLineView(std::string_view& line, bool& cut) {
   line = {};
+  cut = false;
+  if (inCutLine_) SkipRest(false);
   bool spilled = false;  // part of the line sits in spill_
   for (;;) {
     if (pos_ == end_ && !Fill()) {
@@ -197,9 +306,24 @@ bool TextInput::ReadLineView(std::string_view& line) {
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
     const char* p = FindLineEnd(begin, stop);
+    // Only a line that runs across blocks can be longer than kept.
+    if (spilled || p == stop) {
+      if (!spilled) spill_.clear();
+      const std::size_t room = kLongestLine - spill_.size();
+      if (static_cast<std::size_t>(p - begin) > room) {
+        // Kept no further: its start comes back, the rest waits unread.
+        spill_.append(begin, room);
+        pos_ += room;
+        inCutLine_ = true;
+        cut = true;
+        ++lineNumber_;
+        spill_.append(kReadSlack, ' ');
+        line = std::string_view(spill_.data(), kLongestLine);
+        return true;
+      }
+    }
     if (p == stop) {
       // The line goes on in the next block.
-      if (!spilled) spill_.clear();
       spill_.append(begin, stop);
       spilled = true;
       pos_ = end_;
@@ -223,23 +347,18 @@ bool TextInput::ReadLineView(std::string_view& line) {
 
 // ---- ByteInput --------------------------------------------------------------
 
-ByteInput::ByteInput(const std::string& path) : path_(path) {
-  file_ = OpenForReading(path, &size_);
-}
+ByteInput::ByteInput(const std::string& path) { fd_ = OpenForReading(path, path_, &size_); }
 
 ByteInput::~ByteInput() { Close(); }
 
 void ByteInput::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 std::size_t ByteInput::Read(void* dest, std::size_t count) {
-  if (file_ == nullptr || count == 0) return 0;
-  std::size_t got = std::fread(dest, 1, count, file_);
-  if (got < count && std::ferror(file_))
-    base::Raise(base::ErrorKind::FileNotFound, "the file cannot be read", path_);
-  return got;
+  if (fd_ < 0 || count == 0) return 0;
+  return ReadFully(fd_, static_cast<char*>(dest), count, path_);
 }
 
 std::vector<std::uint8_t> ReadAllBytes(const std::string& path, std::size_t maxBytes) {
@@ -248,7 +367,7 @@ std::vector<std::uint8_t> ReadAllBytes(const std::string& path, std::size_t maxB
     base::Raise(base::ErrorKind::OutOfMemory,
                 "the file holds " + std::to_string(in.Size()) + " bytes, more than " +
                     std::to_string(maxBytes),
-                path);
+                in.Path());
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.Size()));
   bytes.resize(in.Read(bytes.data(), bytes.size()));
   return bytes;

@@ -33,19 +33,20 @@ frmMain& PictureForm() {
 void LoadMot(const std::string& path, PixelArray& pixels, std::int32_t& height,
              std::int32_t& width) {
   host::ByteInput file(path);
+  const std::string& shown = file.Path();
   std::uint8_t header[8];
   if (file.Read(header, sizeof header) != sizeof header)
     base::Raise(base::ErrorKind::InputPastEndOfFile,
-                "the file ends inside its 8-byte header", path);
+                "the file ends inside its 8-byte header", shown);
   std::int32_t w = base::LittleEndian32(header), h = base::LittleEndian32(header + 4);
   std::string size = std::to_string(w) + " x " + std::to_string(h);
   if (w < 1 || h < 1)
     base::Raise(base::ErrorKind::SubscriptOutOfRange,
-                "the picture size " + size + " is not at least 1 x 1", path);
+                "the picture size " + size + " is not at least 1 x 1", shown);
   std::uint64_t count = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
   if (count > kMaxMotPixels)
     base::Raise(base::ErrorKind::OutOfMemory,
-                "the picture size " + size + " is larger than 16384 x 16384 pixels", path);
+                "the picture size " + size + " is larger than 16384 x 16384 pixels", shown);
   // Checked against the file's length before anything is allocated, so a
   // short file with a large header costs nothing.
   std::uint64_t bytes = 3 * count;
@@ -54,12 +55,12 @@ void LoadMot(const std::string& path, PixelArray& pixels, std::int32_t& height,
                 "a " + size + " picture needs " + std::to_string(bytes) +
                     " pixel bytes, the file holds " +
                     std::to_string(file.Size() < 8 ? 0 : file.Size() - 8),
-                path);
+                shown);
   width = w;
   height = h;
   pixels.assign(static_cast<std::size_t>(bytes), 0);
   if (file.Read(pixels.data(), pixels.size()) != pixels.size())
-    base::Raise(base::ErrorKind::InputPastEndOfFile, "the file ends inside its pixels", path);
+    base::Raise(base::ErrorKind::InputPastEndOfFile, "the file ends inside its pixels", shown);
   file.Close();
 }
 
@@ -110,7 +111,7 @@ bool LoadForUpload(const std::string& path, PixelArray& pixels, std::int32_t& he
                 "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels, larger than the largest texture this graphics driver takes (" +
                     std::to_string(largest) + " x " + std::to_string(largest) + ")",
-                path);
+                host::ResolvePath(path));
   return true;
 }
 

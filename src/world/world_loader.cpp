@@ -16,8 +16,8 @@ namespace {
 // A token list is indexed by a 16-bit signed integer.
 constexpr long kMaxTokens = 32768;
 
-bool IsCommentOrBlank(std::string_view line) {
-  if (!line.empty() && line[0] == '/') return true;
+bool IsComment(std::string_view line) { return !line.empty() && line[0] == '/'; }
+bool IsSpaces(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
@@ -41,66 +41,74 @@ struct Wanted {
 // ReadDataLine that reports the end of the file in the caller's terms. The
 // description is only built when it is needed. The line is a view into the
 // file's buffer, valid until the next read, with spare bytes after it.
-std::string_view ReadDataLineFor(host::TextInput& file, const Wanted& wanted) {
+// Comment and blank lines are passed over however long they are, without
+// being kept; a data line longer than the reader keeps comes back cut.
+std::string_view ReadDataLineFor(host::TextInput& file, const Wanted& wanted, bool& cut) {
   std::string_view line;
   for (;;) {
-    if (!file.ReadLineView(line))
+    if (!file.ReadLineView(line, cut))
       base::Raise(base::ErrorKind::InputPastEndOfFile,
                   "the file ends before " + wanted.Describe(), file.Path(),
                   file.LineNumber());
-    if (!IsCommentOrBlank(line)) return line;
+    if (IsComment(line)) continue;
+    if (IsSpaces(line) && (!cut || file.SkipRestIfSpaces())) continue;
+    return line;
   }
-}
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\t')
-      out += "\\t";
-    else
-      out += c;
-  }
-  return out + "\"";
 }
 
 // The triangle count from the header's second piece.
-std::int16_t ReadCount(const std::string& piece, int lineNumber) {
+std::int16_t ReadCount(const std::string& piece, const std::string& path, int lineNumber) {
   double value = 0;
   if (!world_numbers::WholeNumber(piece, value))
     base::Raise(base::ErrorKind::TypeMismatch,
-                "the triangle count " + Quoted(piece) + " is not a number", kWorldPath,
+                "the triangle count " + base::QuotedToken(piece) + " is not a number", path,
                 lineNumber);
   double count = std::isfinite(value) ? base::RoundHalfEven(value) : value;
   if (count > 32767.0)
     base::Raise(base::ErrorKind::Overflow,
-                "the triangle count " + piece + " is more than 32767", kWorldPath, lineNumber);
+                "the triangle count " + base::ShortToken(piece) + " is more than 32767", path,
+                lineNumber);
   if (count < 0)
     base::Raise(base::ErrorKind::SubscriptOutOfRange,
-                "the triangle count " + piece + " is below 0", kWorldPath, lineNumber);
+                "the triangle count " + base::ShortToken(piece) + " is below 0", path,
+                lineNumber);
   return static_cast<std::int16_t>(count);
+}
+
+// A line that should hold numbers but begins with something else, most
+// likely a comment written the way other formats write them.
+bool BeginsWithAWord(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const auto c = static_cast<unsigned char>(line[first]);
+  if (c < 0x20 || c == 0x7F) return false;  // a tab, a control byte: no word
+  return !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.');
 }
 
 // The five values of a vertex line. `scan` is the caller's, kept from line
 // to line: clearing a fresh one (128 bytes) for every line took about a
 // seventh of the whole load.
-void ReadVertex(std::string_view line, int lineNumber, world_numbers::VertexScan& scan,
-                WorldVertex& vertex) {
+void ReadVertex(std::string_view line, const std::string& path, int lineNumber,
+                world_numbers::VertexScan& scan, WorldVertex& vertex) {
   static_assert(host::TextInput::kReadSlack >= 8, "the number reader looks 8 bytes ahead");
   world_numbers::ScanVertexLine(line, kMaxTokens, scan);
   if (scan.tokens > kMaxTokens)
-    base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers",
-                kWorldPath, lineNumber);
+    base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers", path,
+                lineNumber);
   if (scan.tokens < 5)
     base::Raise(base::ErrorKind::SubscriptOutOfRange,
-                "a vertex line needs 5 numbers, found " + std::to_string(scan.tokens),
-                kWorldPath, lineNumber);
+                "a vertex line needs 5 numbers, found " + std::to_string(scan.tokens) +
+                    (BeginsWithAWord(line)
+                         ? " (a comment line starts with / in the first column)"
+                         : ""),
+                path, lineNumber);
   float* fields[5] = {&vertex.x, &vertex.y, &vertex.z, &vertex.u, &vertex.v};
   for (int k = 0; k < 5; ++k) {
     double value = scan.value[k];
     float narrow = static_cast<float>(value);
     if (!std::isfinite(value) || std::isinf(narrow))
       base::Raise(base::ErrorKind::Overflow,
-                  "the number " + std::string(scan.text[k]) + " is too large", kWorldPath,
+                  "the number " + base::ShortToken(scan.text[k]) + " is too large", path,
                   lineNumber);
     *fields[k] = narrow;
   }
@@ -109,7 +117,9 @@ void ReadVertex(std::string_view line, int lineNumber, world_numbers::VertexScan
 }  // namespace
 
 void ReadDataLine(host::TextInput& file, std::string& line) {
-  line.assign(ReadDataLineFor(file, Wanted{}));
+  bool cut = false;
+  line.assign(ReadDataLineFor(file, Wanted{}, cut));
+  if (cut) file.RaiseLineTooLong();
 }
 
 std::vector<std::string> SplitTokens(const std::string& text, char delimiter) {
@@ -135,20 +145,25 @@ std::vector<std::string> SplitTokens(const std::string& text, char delimiter) {
 
 void LoadWorld() {
   host::TextInput file(kWorldPath);
-  const std::string header(ReadDataLineFor(file, Wanted{-1, 0, true}));
-  int headerLine = file.LineNumber();
-
+  const std::string& path = file.Path();
   // The header is cut at every single space, with nothing trimmed: only a
-  // first piece of exactly "NUMPOLLIES" announces a count.
+  // first piece of exactly "NUMPOLLIES" announces a count, and only the
+  // first two pieces matter. However long the line, no more of it is kept
+  // than the reader keeps of any line, and none of the rest is read.
+  bool cut = false;
+  const std::string_view header = ReadDataLineFor(file, Wanted{-1, 0, true}, cut);
+  const int headerLine = file.LineNumber();
   std::int16_t count = 0;
-  std::size_t space = header.find(' ');
+  const std::size_t space = header.find(' ');
   if (header.compare(0, space, "NUMPOLLIES") == 0) {
-    if (space == std::string::npos)
+    if (space == std::string_view::npos)
       base::Raise(base::ErrorKind::SubscriptOutOfRange,
-                  "the NUMPOLLIES header has no triangle count", kWorldPath, headerLine);
-    std::size_t next = header.find(' ', space + 1);
-    std::size_t length = next == std::string::npos ? std::string::npos : next - space - 1;
-    count = ReadCount(header.substr(space + 1, length), headerLine);
+                  "the NUMPOLLIES header has no triangle count", path, headerLine);
+    const std::size_t next = header.find(' ', space + 1);
+    // A count that runs on past what is kept cannot be read whole.
+    if (next == std::string_view::npos && cut) file.RaiseLineTooLong();
+    const std::size_t length = next == std::string_view::npos ? next : next - space - 1;
+    count = ReadCount(std::string(header.substr(space + 1, length)), path, headerLine);
   }
 
   WorldTriangles.assign(static_cast<std::size_t>(count), WorldTriangle{});
@@ -158,8 +173,9 @@ void LoadWorld() {
   for (int t = 0; t < count; ++t) {
     for (int c = 0; c < 3; ++c) {
       int index = 3 * t + c;
-      std::string_view line = ReadDataLineFor(file, Wanted{index, vertexLines, false});
-      ReadVertex(line, file.LineNumber(), scan, WorldTriangles[t].Corners[c]);
+      std::string_view line = ReadDataLineFor(file, Wanted{index, vertexLines, false}, cut);
+      if (cut) file.RaiseLineTooLong();
+      ReadVertex(line, path, file.LineNumber(), scan, WorldTriangles[t].Corners[c]);
     }
   }
   file.Close();

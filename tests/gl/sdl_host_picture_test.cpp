@@ -171,7 +171,8 @@ TEST_F(SdlHostPicture, MissingAndBrokenFilesRaiseErrorsNamingThem) {
   const std::string missing = (dir / "Data\\NONE.BMP").string();
   auto e = ErrorOf(missing);
   EXPECT_EQ(e.Kind(), base::ErrorKind::FileNotFound);
-  EXPECT_EQ(e.File(), missing);
+  // Named with forward slashes, as the user's file system writes it.
+  EXPECT_EQ(e.File(), (dir / "Data" / "NONE.BMP").string());
 
   const std::string text = Write("text.bmp", {'h', 'e', 'l', 'l', 'o'});
   e = ErrorOf(text);

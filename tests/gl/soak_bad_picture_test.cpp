@@ -22,7 +22,7 @@ TEST_P(BadSecondPicture, EndsWithOneErrorBoxNamingTheFileAndANonZeroStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BadSecondPicture,
-                         ::testing::ValuesIn(PictureCases("data/LIGHTS.BMP", "Data\\LIGHTS.BMP",
+                         ::testing::ValuesIn(PictureCases("data/LIGHTS.BMP", "data/LIGHTS.BMP",
                                                           "Lights")),
                          [](const auto& info) { return info.param.name; });
 

@@ -165,7 +165,7 @@ TEST_F(TextureObjectsTest, APictureLargerThanTheLargestTextureIsAnErrorNamingThe
     FAIL();
   } catch (const base::RuntimeError& e) {
     EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidPicture);
-    EXPECT_EQ(e.File(), "Data\\LIGHTS.MOT");
+    EXPECT_EQ(e.File(), "data/lights.mot");
     EXPECT_NE(e.Detail().find(std::to_string(largest + 1) + " x 1"), std::string::npos)
         << e.Detail();
   }

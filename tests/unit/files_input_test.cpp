@@ -45,8 +45,9 @@ TEST_F(ResolvePathTest, MatchesEachComponentIgnoringCaseAndReadsBackslashes) {
       {"DATA/World.TXT", "data/world.txt"},
       {"other\\deep\\file.txt", "Other/Deep/File.Txt"},
       {"./Data/odd.bmp", "./data/ODD.BMP"},
-      // Nothing matches: the normalised path as written.
-      {"Data\\missing.bmp", "Data/missing.bmp"},
+      // No such file: the folders that exist as found, the rest as written.
+      {"Data\\missing.bmp", "data/missing.bmp"},
+      {"other\\deep\\none\\x.txt", "Other/Deep/none/x.txt"},
       {"Nowhere\\ODD.BMP", "Nowhere/ODD.BMP"},
   };
   for (const auto& c : cases) EXPECT_EQ(host::ResolvePath(c.asked), c.expected) << c.asked;
@@ -138,14 +139,18 @@ TEST_F(TextInputTest, LineEndsAtEveryOffset) {
   EXPECT_EQ(AllLines("t.txt"), lines);
 }
 
-TEST_F(TextInputTest, AMissingFileIsFileNotFoundNamingThePathAsAsked) {
-  for (const char* asked : {"data/world.txt", "Data\\ODD.BMP"}) {
+TEST_F(TextInputTest, AMissingFileIsFileNotFoundNamingItWithForwardSlashes) {
+  const struct {
+    const char* asked;
+    const char* named;
+  } cases[] = {{"data/world.txt", "data/world.txt"}, {"Data\\ODD.BMP", "Data/ODD.BMP"}};
+  for (const auto& c : cases) {
     try {
-      host::TextInput in(asked);
-      FAIL() << "opened " << asked;
+      host::TextInput in(c.asked);
+      FAIL() << "opened " << c.asked;
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), base::ErrorKind::FileNotFound);
-      EXPECT_EQ(e.File(), asked);
+      EXPECT_EQ(e.File(), c.named);
     }
   }
   // A folder is not a file.
@@ -164,7 +169,8 @@ TEST_F(TextInputTest, OpensThroughTheCaseBlindLookup) {
   std::string line;
   ASSERT_TRUE(in.ReadLine(line));
   EXPECT_EQ(line, "NUMPOLLIES 0");
-  EXPECT_EQ(in.Path(), "data/world.txt");
+  // Errors name the file the user has.
+  EXPECT_EQ(in.Path(), "DATA/World.txt");
 }
 
 using ByteInputTest = InTempDir;

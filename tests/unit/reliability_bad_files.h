@@ -37,7 +37,7 @@ class DecodingHost : public testing_support::FakeHost {
  public:
   void LoadPicture(host::FormId form, const std::string& path) override {
     pictures.erase(path);
-    host::sdl::Picture pic = host::sdl::DecodeBmp(host::ResolvePath(path), path);
+    host::sdl::Picture pic = host::sdl::DecodeBmp(path);
     pictures[path] = FakeHost::Picture{pic.width, pic.height, std::move(pic.pixels)};
     FakeHost::LoadPicture(form, path);
   }

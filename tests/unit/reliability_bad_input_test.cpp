@@ -39,7 +39,7 @@ std::vector<Case> Cases() {
       {"WorldVertexValueBeyondSinglePrecision", world,
        Holding(Text("NUMPOLLIES 1\r\n0 0 0 0 0\r\n1e39 0 0 0 0\r\n0 0 0 0 0\r\n")), world, 3},
   };
-  for (auto& c : PictureCases("data/ODD.BMP", "Data\\ODD.BMP", "Odd")) cases.push_back(c);
+  for (auto& c : PictureCases("data/ODD.BMP", "data/ODD.BMP", "Odd")) cases.push_back(c);
   return cases;
 }
 

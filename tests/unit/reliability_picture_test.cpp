@@ -88,12 +88,12 @@ TEST_F(HugePictures, AnnouncedSizesBeyondATextureAreRefusedBeforeDecoding) {
   for (const auto& c : refused) {
     const std::string path = Write(BlankRlePicture(c.width, c.height));
     try {
-      host::sdl::Picture pic = host::sdl::DecodeBmp(path, "Data\\ODD.BMP");
+      host::sdl::Picture pic = host::sdl::DecodeBmp(path);
       ADD_FAILURE() << c.width << " x " << c.height << " decoded as " << pic.width << " x "
                     << pic.height;
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidPicture) << c.width << " x " << c.height;
-      EXPECT_EQ(e.File(), "Data\\ODD.BMP");
+      EXPECT_EQ(e.File(), path);
     }
   }
 }
@@ -109,12 +109,13 @@ TEST_F(HugePictures, AHeaderCutShortIsRefusedWhateverItAnnounces) {
       {'B', 'M', 0x46, 0, 0, 0},
   };
   for (const auto& bytes : cases) {
+    const std::string path = Write(bytes);
     try {
-      host::sdl::Picture pic = host::sdl::DecodeBmp(Write(bytes), "Data\\ODD.BMP");
+      host::sdl::Picture pic = host::sdl::DecodeBmp(path);
       ADD_FAILURE() << bytes.size() << " bytes decoded as " << pic.width << " x " << pic.height;
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidPicture) << bytes.size() << " bytes";
-      EXPECT_EQ(e.File(), "Data\\ODD.BMP");
+      EXPECT_EQ(e.File(), path);
     }
   }
 }
@@ -124,8 +125,7 @@ TEST_F(HugePictures, LongAndTallPicturesWithinTheBoundsStillDecode) {
     std::int32_t width, height;
   } accepted[] = {{16384, 1}, {1, 16384}, {2048, 2048}};
   for (const auto& c : accepted) {
-    const host::sdl::Picture pic = host::sdl::DecodeBmp(Write(BlankRlePicture(c.width, c.height)),
-                                                        "Data\\ODD.BMP");
+    const host::sdl::Picture pic = host::sdl::DecodeBmp(Write(BlankRlePicture(c.width, c.height)));
     EXPECT_EQ(pic.width, c.width);
     EXPECT_EQ(pic.height, c.height);
     EXPECT_EQ(pic.pixels.size(), static_cast<std::size_t>(c.width) * c.height);

@@ -176,7 +176,7 @@ TEST_F(TextureImageTest, ABadMotFileIsAnErrorNamingItNeverAHugeAllocation) {
       ADD_FAILURE() << c.name << ": loaded";
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), c.kind) << c.name << ": " << e.what();
-      EXPECT_EQ(e.File(), "Data\\ODD.MOT") << c.name;
+      EXPECT_EQ(e.File(), "data/odd.mot") << c.name;
       EXPECT_FALSE(e.Detail().empty()) << c.name;
     }
     EXPECT_LT(pixels_.capacity(), 1000u) << c.name;
@@ -187,7 +187,7 @@ TEST_F(TextureImageTest, ABadMotFileIsAnErrorNamingItNeverAHugeAllocation) {
     FAIL();
   } catch (const base::RuntimeError& e) {
     EXPECT_EQ(e.Kind(), base::ErrorKind::FileNotFound);
-    EXPECT_EQ(e.File(), "Data\\ODD.MOT");
+    EXPECT_EQ(e.File(), "data/ODD.MOT");
   }
 }
 

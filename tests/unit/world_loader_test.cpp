@@ -164,6 +164,7 @@ TEST_F(WorldFileTest, EveryFailureNamesTheFileTheLineAndWhatWasWrong) {
   const std::string comments = "// one\r\n// two\r\n\r\n";
   std::string many(2 * 32769, ' ');
   for (std::size_t i = 0; i < many.size(); i += 2) many[i] = '0';
+  const std::string kHint = " (a comment line starts with / in the first column)";
   const Fails cases[] = {
       {"empty file", "", ErrorKind::InputPastEndOfFile, 0,
        "the file ends before the NUMPOLLIES header"},
@@ -204,7 +205,27 @@ TEST_F(WorldFileTest, EveryFailureNamesTheFileTheLineAndWhatWasWrong) {
       {"tab-separated values are one token", "NUMPOLLIES 1\r\n1\t2\t3\t4\t5\r\n" + Lines(2),
        ErrorKind::SubscriptOutOfRange, 2, "a vertex line needs 5 numbers, found 1"},
       {"an indented slash line is a vertex line", "NUMPOLLIES 1\r\n" + V + " // note\r\n" + V,
-       ErrorKind::SubscriptOutOfRange, 3, "a vertex line needs 5 numbers, found 2"},
+       ErrorKind::SubscriptOutOfRange, 3, "a vertex line needs 5 numbers, found 2" + kHint},
+      {"a comment line of another format", "NUMPOLLIES 1\r\n# the floor\r\n" + Lines(2),
+       ErrorKind::SubscriptOutOfRange, 2, "a vertex line needs 5 numbers, found 3" + kHint},
+      {"a line of words", "NUMPOLLIES 1\r\n" + V + "floor corner\r\n" + V,
+       ErrorKind::SubscriptOutOfRange, 3, "a vertex line needs 5 numbers, found 2" + kHint},
+      {"numbers with one missing get no hint", "NUMPOLLIES 1\r\n-1 +2 .5\r\n" + Lines(2),
+       ErrorKind::SubscriptOutOfRange, 2, "a vertex line needs 5 numbers, found 3"},
+      {"a count token of 5,000 characters", "NUMPOLLIES " + std::string(5000, 'x') + "\r\n",
+       ErrorKind::TypeMismatch, 1,
+       "the triangle count \"" + std::string(40, 'x') + "...\" (5,000 characters) is not a number"},
+      {"a count of 300 digits", "NUMPOLLIES " + std::string(300, '9') + "\r\n",
+       ErrorKind::Overflow, 1,
+       "the triangle count \"" + std::string(40, '9') + "...\" (300 characters) is more than 32767"},
+      {"a number of 300 digits", "NUMPOLLIES 1\r\n" + V + "0 " + std::string(300, '7') + " 0 0 0\r\n" + V,
+       ErrorKind::Overflow, 3,
+       "the number \"" + std::string(40, '7') + "...\" (300 characters) is too large"},
+      {"a number of a million digits", "NUMPOLLIES 1\r\n" + std::string(1000000, '8') + " 0 0 0 0\r\n" + Lines(2),
+       ErrorKind::Overflow, 2,
+       "the number \"" + std::string(40, '8') + "...\" (1,000,000 characters) is too large"},
+      {"a control byte in a count", std::string("NUMPOLLIES 1\x01\r\n"), ErrorKind::TypeMismatch, 1,
+       "the triangle count \"1\\x01\" is not a number"},
       {"more than 32768 tokens", "NUMPOLLIES 1\r\n" + many + "\r\n" + Lines(2),
        ErrorKind::Overflow, 2, "a vertex line holds more than 32768 numbers"},
       {"a value beyond float", "NUMPOLLIES 1\r\n0 1e39 0 0 0\r\n" + Lines(2), ErrorKind::Overflow,

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "host/host.h"
-#include "host/sdl/box_focus.h"
+#include "host/end_signals.h"
+#include "host/sdl/box_watch.h"
 
 namespace host::sdl {
 
@@ -31,24 +32,17 @@ BoxLayout LayoutFor(int style) {
   return layout;
 }
 
-std::string BoxText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 int ShowMessageBox(const std::string& text, const std::string& title, int style,
                    SDL_Window* parent) {
   const BoxLayout layout = LayoutFor(style);
-  const std::string body = BoxText(text);
+  // Said on the terminal first, so that it is there even if the box
+  // cannot show or the program is ended while it is up.
+  std::fprintf(stderr, "%s\n", OneLine(title, text).c_str());
+  std::fflush(stderr);
+  if (EndRequested() != 0) return layout.defaultId;
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(0, &screen) != 0) screen.w = 0;
+  const std::string body = Wrapped(BoxText(text), BoxColumns(screen.w));
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (const auto& b : layout.buttons) buttons.push_back({b.flags, b.id, b.text});
   SDL_MessageBoxData data{};
@@ -64,13 +58,10 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   int pressed = 0;
   int shown = -1;
   {
-    BoxFocus focus(title);
+    BoxWatch watch(title);
     shown = SDL_ShowMessageBox(&data, &pressed);
   }
-  if (shown != 0) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
-    return layout.defaultId;
-  }
+  if (shown != 0) return layout.defaultId;
   // Closing the box by its frame picks no button; that is the Escape answer.
   if (pressed < 0) {
     for (const auto& b : layout.buttons)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/box_text.h"
+
 struct SDL_Window;
 
 namespace host::sdl {
@@ -24,13 +26,10 @@ struct BoxLayout {
 // Buttons, their keyboard defaults and the icon kind for a box style.
 BoxLayout LayoutFor(int style);
 
-// The original texts break lines with a lone carriage return; SDL breaks
-// them at line feeds.
-std::string BoxText(const std::string& text);
-
-// Shows the box over `parent` (may be null) and returns the button pressed.
-// With no display to show it on, the text goes to standard error and the
-// default button is the answer.
+// Writes the box to standard error as one line, then shows it over
+// `parent` (may be null), its text bounded and wrapped to fit the screen,
+// and returns the button pressed. With no display to show it on, or once a
+// signal has asked the program to end, the default button is the answer.
 int ShowMessageBox(const std::string& text, const std::string& title, int style,
                    SDL_Window* parent);
 

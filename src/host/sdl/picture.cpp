@@ -8,6 +8,7 @@
 
 #include "base/little_endian.h"
 #include "base/values.h"
+#include "host/files.h"
 
 namespace host::sdl {
 namespace {
@@ -19,6 +20,10 @@ namespace {
 // drivers take, and at most 4096 x 4096 pixels in all.
 constexpr long long kMaxSide = 16384;
 constexpr long long kMaxPixels = 1LL << 24;
+// The largest file such a picture can come in: four bytes a pixel, rows
+// padded, and room for the largest headers, colour masks, palette and
+// colour profile a writer puts before them.
+constexpr std::size_t kMaxFileBytes = 4 * kMaxPixels + 4 * kMaxSide + (1u << 20);
 
 enum class Header { NotBmp, TooShort, Sized };
 
@@ -48,11 +53,27 @@ Header ClaimedSize(SDL_RWops* rw, long long& width, long long& height) {
 
 }  // namespace
 
-Picture DecodeBmp(const std::string& path, const std::string& shownName) {
+Picture DecodeBmp(const std::string& path) {
   using base::ErrorKind;
-  std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(SDL_RWFromFile(path.c_str(), "rb"),
-                                                     SDL_RWclose);
-  if (!rw) base::Raise(ErrorKind::FileNotFound, {}, shownName);
+  std::string shownName;
+  // Read whole through the data-file reader, which opens without blocking
+  // and only regular files; the decoder then works on memory.
+  std::vector<std::uint8_t> bytes;
+  {
+    host::ByteInput file(path);
+    shownName = file.Path();
+    if (file.Size() > kMaxFileBytes)
+      base::Raise(ErrorKind::OutOfMemory,
+                  "the file holds " + base::Thousands(file.Size()) +
+                      " bytes, more than any picture the program takes (" +
+                      base::Thousands(kMaxFileBytes) + ")",
+                  shownName);
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+  }
+  std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(
+      SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+  if (!rw) base::Raise(ErrorKind::OutOfMemory, base::Shortened(SDL_GetError(), 200), shownName);
   long long width = 0, height = 0;
   const Header header = ClaimedSize(rw.get(), width, height);
   if (header == Header::TooShort)
@@ -63,12 +84,17 @@ Picture DecodeBmp(const std::string& path, const std::string& shownName) {
 
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(
       SDL_LoadBMP_RW(rw.get(), 0), SDL_FreeSurface);
-  if (!loaded) base::Raise(ErrorKind::InvalidPicture, SDL_GetError(), shownName);
+  if (!loaded)
+    base::Raise(ErrorKind::InvalidPicture, base::Shortened(SDL_GetError(), 200), shownName);
+  // The file's bytes are done with once decoded.
+  rw.reset();
+  std::vector<std::uint8_t>().swap(bytes);
   // One conversion to bytes R, G, B, A in memory, top row first, whatever
   // depth and row order the file had.
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
       SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-  if (!rgba) base::Raise(ErrorKind::InvalidPicture, SDL_GetError(), shownName);
+  if (!rgba)
+    base::Raise(ErrorKind::InvalidPicture, base::Shortened(SDL_GetError(), 200), shownName);
 
   Picture pic;
   pic.width = rgba->w;

@@ -8,6 +8,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "host/end_signals.h"
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
 #include "host/sdl/frame_extents.h"
@@ -40,6 +41,10 @@ bool SdlHost::Start(std::string* why) {
   // A fullscreen window that gives up the focus (to a message box, say)
   // stays where it is instead of minimising itself.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The program's own handlers hear SIGINT and SIGTERM (and SIGHUP) at any
+  // moment, SDL's only while its events are pumped.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndSignals();
   // Only a real display will do: left to itself SDL falls back to drivers
   // that draw nowhere, and the program would run unseen for ever. A driver
   // named in the environment (the tests' offscreen one) still wins.
@@ -100,7 +105,11 @@ int SdlHost::MessageBox(const std::string& text, const std::string& title, int s
   SDL_Window* parent = nullptr;
   for (const auto& [id, f] : forms_)
     if (f.shown && f.window != nullptr) parent = f.window;  // the newest shown form
-  return ShowMessageBox(text, title, style, parent);
+  const int answer = ShowMessageBox(text, title, style, parent);
+  // A signal while the box was up closed it; the program ends now, with
+  // the display mode restored, whatever the box was asking.
+  EndIfRequested();
+  return answer;
 }
 
 // ---- forms -------------------------------------------------------------------
@@ -315,6 +324,9 @@ float SdlHost::TwipsPerPixelY() { return kTwipsPerPixel; }
 
 void SdlHost::DoEvents() {
   if (!started_) return;
+  // A signal that asks the program to end closes every window the way its
+  // close button would, as an interrupt always did.
+  if (EndRequested() != 0) CloseEveryShownForm();
   // One pump, then what it brought: a stream of mouse motion cannot keep
   // this loop going.
   SDL_PumpEvents();
@@ -360,17 +372,18 @@ void SdlHost::Dispatch(const SDL_Event& e) {
         default: return;
       }
     }
-    case SDL_QUIT: {
-      // An interrupt from the terminal arrives as this: close every window
-      // the way its close button would.
-      std::vector<FormId> shown;
-      for (const auto& [id, f] : forms_)
-        if (f.shown) shown.push_back(id);
-      for (FormId id : shown) Close(id);
+    case SDL_QUIT:
+      CloseEveryShownForm();
       return;
-    }
     default: return;
   }
+}
+
+void SdlHost::CloseEveryShownForm() {
+  std::vector<FormId> shown;
+  for (const auto& [id, f] : forms_)
+    if (f.shown) shown.push_back(id);
+  for (FormId id : shown) Close(id);
 }
 
 // ---- the process ------------------------------------------------------------------

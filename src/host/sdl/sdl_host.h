@@ -124,6 +124,7 @@ class SdlHost : public Host {
   bool CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd);
   void ApplyFullscreen(Form& f);
   void Dispatch(const SDL_Event& e);
+  void CloseEveryShownForm();
   void DeleteContextsOf(FormId form);
   void ReleaseDc(HDC dc);
   DevMode DesktopMode() const;

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "base/values.h"
-#include "host/files.h"
 #include "host/sdl/sdl_host.h"
 
 namespace host::sdl {
@@ -12,7 +11,7 @@ void SdlHost::LoadPicture(FormId form, const std::string& path) {
   if (f == nullptr) base::Raise(base::ErrorKind::InternalError, "no such form");
   // Decoded in full before the box changes: a bad file leaves the old
   // picture in place.
-  f->picture = DecodeBmp(ResolvePath(path), path);
+  f->picture = DecodeBmp(path);
 }
 
 float SdlHost::PictureScaleWidth(FormId form) {

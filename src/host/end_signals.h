@@ -1,0 +1,34 @@
+// SIGTERM, SIGINT and SIGHUP: a request to end the program, honoured at
+// the next moment the program can restore the display and leave.
+//
+// The handler does only what is safe in a handler: it records the signal
+// and writes one byte to a pipe, so that a helper waiting on WakeFd() (the
+// one that closes an open message box) wakes at once, and a read of a data
+// file blocked in the kernel returns early (the handler is installed
+// without SA_RESTART). The event pump, the message box and the file readers
+// ask EndRequested() and then end the process with kEndedBySignalStatus.
+#pragma once
+
+namespace host {
+
+// A run the user ends by a signal ends as a run ended by closing the window.
+inline constexpr int kEndedBySignalStatus = 0;
+
+// Installs the handlers. Called once, before any display is opened.
+void CatchEndSignals();
+
+// The signal that asked the program to end, or 0 while none has.
+int EndRequested();
+
+// A descriptor that becomes readable once a signal has asked; -1 before
+// CatchEndSignals.
+int WakeFd();
+
+// Forgets a request (for tests that send themselves a signal).
+void ForgetEndRequest();
+
+// Ends the process through the installed host when a signal has asked:
+// the display mode is restored and nothing else runs.
+void EndIfRequested();
+
+}  // namespace host

@@ -1,0 +1,34 @@
+// What the SDL host does for a message box from beside it, while SDL's own
+// loop runs the box.
+//
+// On an X server with no window manager nobody hands a newly mapped window
+// the focus, and SDL's box does not take it, so Return and Escape would go
+// wherever the pointer happens to be: the watch gives the box the focus.
+// And SDL's loop hears no signal, so when one asks the program to end, the
+// watch closes the box as its frame's close button would; the host then
+// ends the program. Both work on the watch's own server connection, from a
+// thread of its own. Off X11 the watch does nothing.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace host::sdl {
+
+class BoxWatch {
+ public:
+  // Watches for the box titled `title` that is about to be shown.
+  explicit BoxWatch(const std::string& title);
+  ~BoxWatch();
+  BoxWatch(const BoxWatch&) = delete;
+  BoxWatch& operator=(const BoxWatch&) = delete;
+
+ private:
+  std::atomic<bool> done_{false};
+  int stop_[2] = {-1, -1};  // written to when the box has closed
+  bool installed_ = false;  // the helper's error handler is in place
+  std::thread helper_;
+};
+
+}  // namespace host::sdl

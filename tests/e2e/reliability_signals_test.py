@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""SIGTERM, SIGINT and SIGHUP end the real program promptly whatever it is
+doing: while the start-up question or an error box is up (SDL's box runs
+a loop of its own), in the frame loop windowed and fullscreen, and while
+the world file is still being read. Each time the status is that of a run
+a signal ended (0, as when the window is closed), the screen keeps its
+mode, no window is left and no box comes after the signal."""
+
+import os
+import re
+import signal
+import time
+
+from scenario import Scenario, xdrive
+
+ENDED_BY_SIGNAL = 0
+PROMPTLY = 10.0  # seconds: a generous margin, nowhere near the machine's speed
+
+
+def is_error_box(w):
+    return w.name == "Quorvale" and not w.is_game
+
+
+def root_size(s):
+    out = s.server.run(["xwininfo", "-root"])
+    width = re.search(r"Width: (\d+)", out)
+    height = re.search(r"Height: (\d+)", out)
+    return (int(width.group(1)), int(height.group(1))) if width and height else None
+
+
+def ends_by(s, game, sig, what):
+    screen = root_size(s)
+    game.proc.send_signal(sig)
+    try:
+        status = game.wait_exit(timeout=PROMPTLY)
+    except xdrive.DriveError:
+        s.fail("%s: %s did not end the program" % (what, signal.Signals(sig).name))
+        return
+    name = signal.Signals(sig).name
+    s.check(status == ENDED_BY_SIGNAL,
+            "%s: %s ends the program with status %d, not %s" % (
+                what, name, ENDED_BY_SIGNAL, status))
+    s.check(not s.server.viewable(lambda w: w.is_game or is_error_box(w) or
+                                  w.name == xdrive.Game.QUESTION),
+            "%s: %s leaves no window or box behind" % (what, name))
+    s.check(root_size(s) == screen, "%s: the screen keeps its mode" % what)
+
+
+def during_question(s, sig):
+    game = s.start()
+    game.wait_question()
+    ends_by(s, game, sig, "the start-up question")
+    game.close()
+
+
+def during_error_box(s, sig):
+    work = s.workdir()
+    os.remove(os.path.join(work, "data", "world.txt"))
+    game = s.start(cwd=work)
+    s.server.wait_window("the error box", is_error_box, timeout=30)
+    ends_by(s, game, sig, "an error box")
+    game.close()
+
+
+def in_frame_loop(s, sig, fullscreen):
+    game = s.start()
+    game.answer(game.wait_question(), yes=fullscreen)
+    window = game.wait_main_window()
+    # A few passes of the loop, seen as a caption the pointer changed.
+    s.rest_pointer(window)
+    ends_by(s, game, sig, "the %s frame loop" % ("fullscreen" if fullscreen else "windowed"))
+    game.close()
+
+
+def while_reading(s, sig):
+    """A world of one comment line 64 GB long (a hole in a sparse file):
+    read to its end it would take far longer than the test may wait."""
+    work = s.workdir()
+    with open(os.path.join(work, "data", "world.txt"), "wb") as f:
+        f.write(b"/")
+        f.truncate(64 << 30)
+    game = s.start(cwd=work)
+
+    def reading():
+        try:
+            with open("/proc/%d/io" % game.proc.pid) as io:
+                return int(re.search(r"rchar: (\d+)", io.read()).group(1)) > (64 << 20)
+        except (OSError, AttributeError):
+            return False
+    xdrive.poll("the program to be reading the world", reading, timeout=30)
+    s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION or is_error_box(w)),
+            "the world is still being read when the signal comes")
+    ends_by(s, game, sig, "reading the world")
+    game.close()
+
+
+def body(s):
+    s.x_server()
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        during_question(s, sig)
+        during_error_box(s, sig)
+        while_reading(s, sig)
+    in_frame_loop(s, signal.SIGHUP, fullscreen=False)
+    in_frame_loop(s, signal.SIGTERM, fullscreen=True)
+    in_frame_loop(s, signal.SIGINT, fullscreen=False)
+    s.game = None
+
+
+if __name__ == "__main__":
+    Scenario("reliability-signals").run(body)
