@@ -17,6 +17,7 @@
 
 #include "base/values.h"
 #include "host/files.h"
+#include "support/comma_locale.h"
 #include "support/work_dir.h"
 #include "world/world.h"
 #include "world/world_numbers.h"
@@ -127,22 +128,10 @@ TEST_F(WorldFileTest, VertexFieldsInFileOrderAcrossTriangles) {
   EXPECT_EQ(b.v, 7.0f);
 }
 
-// A locale whose decimal separator is a comma: an installed one, or one
-// compiled into the test's folder when the locale sources are there.
-bool UseCommaLocale(const fs::path& dir) {
-  for (const char* l : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-    if (std::setlocale(LC_ALL, l) != nullptr) return true;
-  fs::path loc = dir / "locales";
-  fs::create_directories(loc);
-  std::string make = "localedef -i de_DE -f UTF-8 '" + (loc / "de_DE.UTF-8").string() +
-                     "' >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) return false;
-  setenv("LOCPATH", loc.c_str(), 1);
-  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
+using testing_support::UseCommaLocale;
 
 TEST_F(WorldFileTest, TheDecimalPointIsAPointInEveryLocale) {
-  if (!UseCommaLocale(dir_) || std::string(std::localeconv()->decimal_point) != ",")
+  if (!UseCommaLocale(dir_))
     GTEST_SKIP() << "no locale with a decimal comma can be made here";
   WriteWorld("NUMPOLLIES 1.5\r\n1.25 0,5 0 0 0\r\n" + Lines(5));
   OGLUtils::LoadWorld();
