@@ -360,6 +360,12 @@ def copy_data(data_dir, workdir):
     return workdir
 
 
+def is_error_box(w):
+    """The program's error boxes carry the product name as their title and,
+    unlike the main window, no window class."""
+    return w.name == "Quorvale" and not w.is_game
+
+
 class Game:
     """The program, started from a working folder on a given X server."""
 

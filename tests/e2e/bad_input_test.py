@@ -11,12 +11,6 @@ import shutil
 from scenario import Scenario, xdrive
 
 
-def is_error_box(w):
-    # Message boxes carry the product name as their title and, unlike the
-    # main window, no window class.
-    return w.name == "Quorvale" and not w.is_game
-
-
 def write(work, name, data):
     path = os.path.join(work, "data", name)
     if os.path.isdir(path):
@@ -83,22 +77,17 @@ def body(s):
     for n, (what, spoil, after_question) in enumerate(CASES):
         work = s.workdir()
         spoil(work)
-        game = s.start(cwd=work)
-        try:
-            if after_question:
-                game.answer(game.wait_question(), yes=False)
-            box = s.server.wait_window("an error box for " + what, is_error_box, timeout=30)
-        except xdrive.DriveError as e:
-            s.fail("%s: %s\n%s" % (what, e, game.output()))
-            game.close()
+        box = s.start_to_error_box(work, what, after_question)
+        if box is None:
             continue
+        game = s.game
         question = lambda w: w.name == xdrive.Game.QUESTION  # noqa: E731
         s.check(not s.server.viewable(question),
                 "%s: no start-up question stands beside the box" % what)
         if not after_question:
             s.check(not s.server.viewable(lambda w: w.is_game),
                     "%s: the world is read before any window opens" % what)
-        boxes = s.server.viewable(is_error_box)
+        boxes = s.server.viewable(xdrive.is_error_box)
         s.check(len(boxes) == 1, "%s: one error box, not %d" % (what, len(boxes)))
         s.shot("case-%d" % n, box)
         game.answer(box, yes=True)  # Return presses its only button, OK

@@ -9,15 +9,9 @@ import os
 from scenario import Scenario, xdrive
 
 
-def is_error_box(w):
-    # Message boxes carry the product name as their title and, unlike the
-    # main window, no window class.
-    return w.name == "Quorvale" and not w.is_game
-
-
 def dismiss_error_box(s, what, label):
     try:
-        box = s.server.wait_window("an error box " + what, is_error_box, timeout=30)
+        box = s.server.wait_window("an error box " + what, xdrive.is_error_box, timeout=30)
     except xdrive.DriveError as e:
         s.fail(str(e))
         return False

@@ -143,7 +143,7 @@ def play_folder(s):
     os.makedirs(os.path.join(x.tmp, "no-world"))
     game = s.start(cwd=work, argv=[s.args.program, os.path.join(x.tmp, "no-world")])
     box = x.wait_window("the error box for a folder without a world",
-                        lambda w: w.name == "Quorvale" and not w.is_game, timeout=TIMEOUT)
+                        xdrive.is_error_box, timeout=TIMEOUT)
     s.shot("folder-without-world", box)
     s.check(not x.viewable(lambda w: w.name == xdrive.Game.QUESTION),
             "the error comes before the start-up question")

@@ -17,10 +17,6 @@ SCREEN = (1280, 1024)
 MIB = 1 << 20
 
 
-def is_error_box(w):
-    return w.name == "Quorvale" and not w.is_game
-
-
 def data(work, name):
     return os.path.join(work, "data", name)
 
@@ -96,15 +92,10 @@ def bad_files(s):
     for n, (what, spoil, after_question, says) in enumerate(CASES):
         work = s.workdir()
         spoil(work)
-        game = s.start(cwd=work)
-        try:
-            if after_question:
-                game.answer(game.wait_question(), yes=False)
-            box = s.server.wait_window("an error box for " + what, is_error_box, timeout=30)
-        except xdrive.DriveError as e:
-            s.fail("%s: %s\n%s" % (what, e, game.output()))
-            game.close()
+        box = s.start_to_error_box(work, what, after_question)
+        if box is None:
             continue
+        game = s.game
         s.shot("file-case-%d" % n, box)
         fits_screen(s, box, what)
         line = [ln for ln in game.output().splitlines() if ln.startswith("Quorvale: ")]
@@ -131,7 +122,7 @@ def pipe_before_f1(s):
     game.wait_main_window()
     fifo("ODD.BMP")(work)
     s.server.press("F1")
-    box = s.server.wait_window("an error box for " + what, is_error_box, timeout=30)
+    box = s.server.wait_window("an error box for " + what, xdrive.is_error_box, timeout=30)
     s.shot("pipe-before-f1", box)
     s.shot("pipe-before-f1-screen", "root")
     s.check("data/ODD.BMP: not a regular file (a named pipe)" in game.output(),

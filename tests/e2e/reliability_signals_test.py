@@ -17,10 +17,6 @@ ENDED_BY_SIGNAL = 0
 PROMPTLY = 10.0  # seconds: a generous margin, nowhere near the machine's speed
 
 
-def is_error_box(w):
-    return w.name == "Quorvale" and not w.is_game
-
-
 def root_size(s):
     out = s.server.run(["xwininfo", "-root"])
     width = re.search(r"Width: (\d+)", out)
@@ -40,7 +36,7 @@ def ends_by(s, game, sig, what):
     s.check(status == ENDED_BY_SIGNAL,
             "%s: %s ends the program with status %d, not %s" % (
                 what, name, ENDED_BY_SIGNAL, status))
-    s.check(not s.server.viewable(lambda w: w.is_game or is_error_box(w) or
+    s.check(not s.server.viewable(lambda w: w.is_game or xdrive.is_error_box(w) or
                                   w.name == xdrive.Game.QUESTION),
             "%s: %s leaves no window or box behind" % (what, name))
     s.check(root_size(s) == screen, "%s: the screen keeps its mode" % what)
@@ -57,7 +53,7 @@ def during_error_box(s, sig):
     work = s.workdir()
     os.remove(os.path.join(work, "data", "world.txt"))
     game = s.start(cwd=work)
-    s.server.wait_window("the error box", is_error_box, timeout=30)
+    s.server.wait_window("the error box", xdrive.is_error_box, timeout=30)
     ends_by(s, game, sig, "an error box")
     game.close()
 
@@ -88,7 +84,7 @@ def while_reading(s, sig):
         except (OSError, AttributeError):
             return False
     xdrive.poll("the program to be reading the world", reading, timeout=30)
-    s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION or is_error_box(w)),
+    s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION or xdrive.is_error_box(w)),
             "the world is still being read when the signal comes")
     ends_by(s, game, sig, "reading the world")
     game.close()

@@ -69,6 +69,21 @@ class Scenario:
                                 cwd or self.workdir())
         return self.game
 
+    def start_to_error_box(self, work, what, after_question=False):
+        """Start in `work` (answering No at the question first, if it comes
+        before the error) and wait for the error box; the box, or None once
+        the failure has been recorded."""
+        game = self.start(cwd=work)
+        try:
+            if after_question:
+                game.answer(game.wait_question(), yes=False)
+            return self.server.wait_window("an error box for " + what,
+                                           xdrive.is_error_box, timeout=30)
+        except xdrive.DriveError as e:
+            self.fail("%s: %s\n%s" % (what, e, game.output()))
+            game.close()
+            return None
+
     def start_windowed(self):
         """Start, answer No, and wait for the window at its design size."""
         game = self.start()
