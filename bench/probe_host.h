@@ -129,6 +129,11 @@ class ProbeHost : public host::Host {
                                         metrics);
     });
   }
+  int GetGlyphMetricsFloat(host::HDC dc, std::uint32_t first, std::uint32_t count,
+                           host::GLYPHMETRICSFLOAT* metrics) override {
+    return Traced("GetGlyphMetricsFloat",
+                  [&] { return inner_.GetGlyphMetricsFloat(dc, first, count, metrics); });
+  }
   void LoadPicture(host::FormId f, const std::string& path) override {
     Traced("LoadPicture", [&] { inner_.LoadPicture(f, path); });
   }

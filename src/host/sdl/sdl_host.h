@@ -77,6 +77,8 @@ class SdlHost : public Host {
   int wglUseFontOutlinesA(HDC dc, std::uint32_t first, std::uint32_t count,
                           std::uint32_t listBase, float deviation, float extrusion,
                           int format, GLYPHMETRICSFLOAT* metrics) override;
+  int GetGlyphMetricsFloat(HDC dc, std::uint32_t first, std::uint32_t count,
+                           GLYPHMETRICSFLOAT* metrics) override;
 
   void LoadPicture(FormId form, const std::string& path) override;
   float PictureScaleWidth(FormId form) override;
