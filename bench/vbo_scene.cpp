@@ -62,6 +62,17 @@ VboScene::VboScene(const std::string& title) {
   }
   titleVertices_ = v.size() - worldVertices_;
 
+  titleList_ = glGenLists(1);
+  glNewList(titleList_, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  for (std::size_t i = worldVertices_; i < v.size(); ++i) {
+    glNormal3fv(v[i].n);
+    glTexCoord2fv(v[i].t);
+    glVertex3fv(v[i].p);
+  }
+  glEnd();
+  glEndList();
+
   const auto& gl = Calls();
   gl.gen(1, &buffer_);
   gl.bind(GL_ARRAY_BUFFER, buffer_);
@@ -70,7 +81,10 @@ VboScene::VboScene(const std::string& title) {
   gl.bind(GL_ARRAY_BUFFER, 0);
 }
 
-VboScene::~VboScene() { Calls().del(1, &buffer_); }
+VboScene::~VboScene() {
+  glDeleteLists(titleList_, 1);
+  Calls().del(1, &buffer_);
+}
 
 void VboScene::Camera() const {
   const auto& player = mGameSetup::Dudes.at(0);
@@ -144,9 +158,12 @@ void VboScene::DrawImmediate() const {
     glVertex3fv(c + 12);
     glEnd();
   }
-  Arrays(buffer_);
-  Title();
-  NoArrays();
+  const int title = OGLUtils::TextureFilter + 3;
+  glBindTexture(GL_TEXTURE_2D, OGLUtils::TextureNames.at(static_cast<std::size_t>(title)));
+  glTranslatef(1.7f, 1.2f, 1.3f);
+  glColor3f(1, 1, 1);
+  glTranslatef(static_cast<float>(-titleWidth_ / 2), 0, 0);
+  glCallList(titleList_);
 }
 
 }  // namespace bench

@@ -32,7 +32,8 @@ class VboScene {
   // One frame into the back buffer, as the game's frame would draw it.
   void Draw() const;
   // The same frame with the world's triangles sent one by one in immediate
-  // mode from a plain copy of their corners.
+  // mode from a plain copy of their corners, and the title's solids from one
+  // display list, as the game keeps them.
   void DrawImmediate() const;
 
   std::size_t WorldVertices() const { return worldVertices_; }
@@ -43,6 +44,7 @@ class VboScene {
   void Title() const;
 
   std::uint32_t buffer_ = 0;
+  std::uint32_t titleList_ = 0;
   std::vector<float> corners_;  // u, v, x, y, z per corner
   std::size_t worldVertices_ = 0, titleVertices_ = 0;
   double titleWidth_ = 0;
