@@ -90,27 +90,19 @@ void FrameFigures(GameSession& game, int trials, World world,
                name, scene.WorldVertices(), scene.TitleVertices(), reps);
 }
 
-// A toggle against destroying and re-creating a bare window and context
-// that shows one textured triangle (toggle), or only clears (toggle_clear).
+// A toggle against making, showing and destroying a bare window and
+// context that shows one textured triangle (toggle), or only clears
+// (toggle_clear). No bare window outlives its run, so the game's toggle
+// closes the process's only GL window, as it does for a user.
 void ToggleFigures(GameSession& game, int trials, std::map<std::string, Figure>& out) {
   const TextureSize size = ShippedImageSize();
-  std::unique_ptr<BareWindow> bare;
   auto toggle = [&] { game.Reopen(); };
-  auto floor = [&] {
-    bare.reset();
-    bare = std::make_unique<BareWindow>();
-    bare->DrawAndSwap(size);
-  };
-  auto clear = [&] {
-    bare.reset();
-    bare = std::make_unique<BareWindow>();
-    bare->ClearAndSwap();
-  };
+  auto floor = [&] { BareWindow().DrawAndSwap(size); };
+  auto clear = [&] { BareWindow().ClearAndSwap(); };
   floor();
   clear();
   toggle();
   auto m = Interleaved(trials, 1, {toggle, floor, clear});
-  bare.reset();
   game.Reopen();  // leaves the game's context current
   out["toggle"] = {"toggle", m[0] * kMs, m[1] * kMs, 1.30, "ms"};
   out["toggle_clear"] = {"toggle_clear", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
@@ -127,6 +119,21 @@ void ExplainToggle(GameSession& game) {
   std::fprintf(stderr, "quorvale-bench: one toggle, %.2f ms:\n", (end - start) * kMs);
   for (const auto& [what, when] : trace)
     std::fprintf(stderr, "  %8.2f  %s\n", (when - start) * kMs, what.c_str());
+
+  // The drawing floor's steps beside it.
+  const TextureSize size = ShippedImageSize();
+  const double t0 = NowSeconds();
+  auto bare = std::make_unique<BareWindow>();
+  const double t1 = NowSeconds();
+  bare->DrawAndSwap(size);
+  const double t2 = NowSeconds();
+  bare.reset();
+  const double t3 = NowSeconds();
+  game.Reopen();  // leaves the game's context current
+  std::fprintf(stderr,
+               "quorvale-bench: one drawing floor, %.2f ms: %.2f window and context, %.2f first "
+               "textured frame and swap, %.2f closing\n",
+               (t3 - t0) * kMs, (t1 - t0) * kMs, (t2 - t1) * kMs, (t3 - t2) * kMs);
 }
 
 // LoadWorld of the large world against reading its lines with getline.

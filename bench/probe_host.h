@@ -86,7 +86,7 @@ class ProbeHost : public host::Host {
   }
   host::HDC GetDC(host::FormId f) override { return inner_.GetDC(f); }
   int ChoosePixelFormat(host::HDC dc, const host::PixelFormatDescriptor& p) override {
-    return inner_.ChoosePixelFormat(dc, p);
+    return Traced("ChoosePixelFormat", [&] { return inner_.ChoosePixelFormat(dc, p); });
   }
   int SetPixelFormat(host::HDC dc, int format, const host::PixelFormatDescriptor& p) override {
     return Traced("SetPixelFormat", [&] { return inner_.SetPixelFormat(dc, format, p); });

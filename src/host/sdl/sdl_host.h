@@ -121,6 +121,7 @@ class SdlHost : public Host {
   DevMode CurrentMode() const;
 
   bool started_ = false;
+  bool glLoaded_ = false;  // the GL library held for the host's life
   std::uint32_t lastHandle_ = 0;
   std::map<FormId, Form> forms_;
   std::map<HDC, Dc> dcs_;
