@@ -102,7 +102,9 @@ void ToggleFigures(GameSession& game, int trials, std::map<std::string, Figure>&
   floor();
   clear();
   toggle();
-  auto m = Interleaved(trials, 1, {toggle, floor, clear});
+  // One toggle a trial is short and swings with the machine's load: many
+  // trials, which cost well under a second.
+  auto m = Interleaved(std::max(31, trials), 1, {toggle, floor, clear});
   game.Reopen();  // leaves the game's context current
   out["toggle"] = {"toggle", m[0] * kMs, m[1] * kMs, 1.30, "ms"};
   out["toggle_clear"] = {"toggle_clear", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
@@ -149,7 +151,7 @@ Figure LoadFigure(int trials) {
   };
   load();
   lines();
-  auto m = Interleaved(trials, 1, {load, lines});
+  auto m = Interleaved(std::max(31, trials), 1, {load, lines});
   if (OGLUtils::TriangleCount != 32767) throw std::runtime_error("the large world did not load");
   return {"load_32k", m[0] * kMs, m[1] * kMs, 2.50, "ms"};
 }
