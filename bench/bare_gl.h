@@ -7,6 +7,14 @@ struct SDL_Window;
 
 namespace bench {
 
+struct TextureSize {
+  int width = 0, height = 0;
+};
+
+// The size of the shipped world image (data/ODD.BMP under the working
+// folder); throws when it cannot be read.
+TextureSize ShippedImageSize();
+
 class BareWindow {
  public:
   // Shows the window and makes its context current; throws when either
@@ -19,9 +27,17 @@ class BareWindow {
   // glClear of colour and depth (white, as the game clears), then a swap.
   void ClearAndSwap();
 
+  // The least a frame of any textured scene costs in this context: the
+  // clear, then one textured, depth-tested triangle in perspective, then a
+  // swap. The first call makes the texture (`size`, mipmaps off) and so
+  // pays for the first upload and the first draw's shader compilation.
+  void DrawAndSwap(TextureSize size);
+
  private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  unsigned texture_ = 0;
+  int width_, height_;
 };
 
 // SDL_Init of the video subsystem; throws on failure.

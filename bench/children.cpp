@@ -60,10 +60,13 @@ int Child(const std::string& mode) {
     };
     RunMain(probe);
   }
-  if (mode == "startup-floor") {
+  if (mode == "startup-floor" || mode == "startup-clear") {
     InitVideo();
     BareWindow w;
-    w.ClearAndSwap();
+    if (mode == "startup-floor")
+      w.DrawAndSwap(ShippedImageSize());
+    else
+      w.ClearAndSwap();
     Report(NowSeconds());
   }
   if (mode == "rss" || mode == "rss-explain") {
@@ -94,10 +97,16 @@ int Child(const std::string& mode) {
     };
     RunMain(probe);
   }
-  if (mode == "rss-floor") {
+  if (mode == "rss-floor" || mode == "rss-clear") {
     InitVideo();
     BareWindow w;
-    for (int i = 0; i < kWalkPasses; ++i) w.ClearAndSwap();
+    const TextureSize size = mode == "rss-floor" ? ShippedImageSize() : TextureSize{};
+    for (int i = 0; i < kWalkPasses; ++i) {
+      if (mode == "rss-floor")
+        w.DrawAndSwap(size);
+      else
+        w.ClearAndSwap();
+    }
     Report(PeakRssKiB());
   }
   std::fprintf(stderr, "quorvale-bench: unknown child mode %s\n", mode.c_str());

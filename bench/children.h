@@ -10,12 +10,15 @@ namespace bench {
 // The child side. Modes:
 //   startup        Main with the question answered No; prints the clock at
 //                  the return of the first swap
-//   startup-floor  SDL video, a bare window and context, one clear and
-//                  swap; prints the clock then
+//   startup-floor  SDL video, a bare window and context, one frame of a
+//                  textured triangle the size of the shipped world image,
+//                  swapped; prints the clock then
+//   startup-clear  the same with a frame that only clears
 //   rss            Main with the question answered No, walking forward and
 //                  turning for a few hundred passes; prints peak RSS in KiB
-//   rss-floor      a bare window and context showing a few hundred cleared
-//                  frames; prints peak RSS in KiB
+//   rss-floor      a bare window and context showing as many frames of the
+//                  textured triangle; prints peak RSS in KiB
+//   rss-clear      the same with frames that only clear
 // Returns the exit status (non-zero for an unknown mode or a failure).
 int RunChild(const std::string& mode, const std::string& folder);
 

@@ -1,6 +1,8 @@
 #include "figures.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -47,46 +49,65 @@ void Warn(const std::string& figure, const std::exception& e) {
   std::fprintf(stderr, "quorvale-bench: %s not measured: %s\n", figure.c_str(), e.what());
 }
 
-// frame_shipped and frame_clear, or frame_32k: the game's pass against the
-// same triangles from a vertex buffer object (and against a bare clear).
-void FrameFigures(GameSession& game, int trials, bool large, std::map<std::string, Figure>& out) {
+enum class World { Shipped, Large, Grid };
+
+// frame_shipped and frame_clear, frame_32k, or frame_grid and
+// frame_grid_vbo: the game's pass against the same triangles from a vertex
+// buffer object, against a bare clear, or against a bare immediate-mode
+// loop over them.
+void FrameFigures(GameSession& game, int trials, World world,
+                  std::map<std::string, Figure>& out) {
   VboScene scene("Quorvale");
   auto pass = [&] { game.Frame(); };
   auto vbo = [&] {
     scene.Draw();
     game.Swap();
   };
+  auto immediate = [&] {
+    scene.DrawImmediate();
+    game.Swap();
+  };
   auto clear = [&] { game.ClearFrame(); };
   const int reps = RepsFor(pass);
   RepsFor(vbo);
-  if (large) {
+  const char* name = "frame_shipped";
+  if (world == World::Large) {
+    name = "frame_32k";
     auto m = Interleaved(trials, reps, {pass, vbo});
-    out["frame_32k"] = {"frame_32k", m[0] * kMs, m[1] * kMs, 1.25, "ms"};
+    out[name] = {name, m[0] * kMs, m[1] * kMs, 1.20, "ms"};
+  } else if (world == World::Grid) {
+    name = "frame_grid";
+    RepsFor(immediate);
+    auto m = Interleaved(trials, reps, {pass, immediate, vbo});
+    out[name] = {name, m[0] * kMs, m[1] * kMs, 1.05, "ms"};
+    out["frame_grid_vbo"] = {"frame_grid_vbo", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
   } else {
     auto m = Interleaved(trials, reps, {pass, vbo, clear});
-    out["frame_shipped"] = {"frame_shipped", m[0] * kMs, m[1] * kMs, 1.25, "ms"};
+    out[name] = {name, m[0] * kMs, m[1] * kMs, 1.10, "ms"};
     out["frame_clear"] = {"frame_clear", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
   }
   std::fprintf(stderr, "quorvale-bench: %s: %zu world + %zu title vertices, %d frames a trial\n",
-               large ? "frame_32k" : "frame_shipped", scene.WorldVertices(),
-               scene.TitleVertices(), reps);
+               name, scene.WorldVertices(), scene.TitleVertices(), reps);
 }
 
-// A toggle against destroying and re-creating a bare window and context.
-Figure ToggleFigure(GameSession& game, int trials) {
-  std::unique_ptr<BareWindow> bare;
+// A toggle against making, showing and destroying a bare window and
+// context that shows one textured triangle (toggle), or only clears
+// (toggle_clear). No bare window outlives its run, so the game's toggle
+// closes the process's only GL window, as it does for a user.
+void ToggleFigures(GameSession& game, int trials, std::map<std::string, Figure>& out) {
+  const TextureSize size = ShippedImageSize();
   auto toggle = [&] { game.Reopen(); };
-  auto floor = [&] {
-    bare.reset();
-    bare = std::make_unique<BareWindow>();
-    bare->ClearAndSwap();
-  };
+  auto floor = [&] { BareWindow().DrawAndSwap(size); };
+  auto clear = [&] { BareWindow().ClearAndSwap(); };
   floor();
+  clear();
   toggle();
-  auto m = Interleaved(trials, 1, {toggle, floor});
-  bare.reset();
+  // One toggle a trial is short and swings with the machine's load: many
+  // trials, which cost well under a second.
+  auto m = Interleaved(std::max(31, trials), 1, {toggle, floor, clear});
   game.Reopen();  // leaves the game's context current
-  return {"toggle", m[0] * kMs, m[1] * kMs, 3.0, "ms"};
+  out["toggle"] = {"toggle", m[0] * kMs, m[1] * kMs, 1.30, "ms"};
+  out["toggle_clear"] = {"toggle_clear", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
 }
 
 // The platform calls of one toggle on a time line, in ms from its start.
@@ -100,6 +121,21 @@ void ExplainToggle(GameSession& game) {
   std::fprintf(stderr, "quorvale-bench: one toggle, %.2f ms:\n", (end - start) * kMs);
   for (const auto& [what, when] : trace)
     std::fprintf(stderr, "  %8.2f  %s\n", (when - start) * kMs, what.c_str());
+
+  // The drawing floor's steps beside it.
+  const TextureSize size = ShippedImageSize();
+  const double t0 = NowSeconds();
+  auto bare = std::make_unique<BareWindow>();
+  const double t1 = NowSeconds();
+  bare->DrawAndSwap(size);
+  const double t2 = NowSeconds();
+  bare.reset();
+  const double t3 = NowSeconds();
+  game.Reopen();  // leaves the game's context current
+  std::fprintf(stderr,
+               "quorvale-bench: one drawing floor, %.2f ms: %.2f window and context, %.2f first "
+               "textured frame and swap, %.2f closing\n",
+               (t3 - t0) * kMs, (t1 - t0) * kMs, (t2 - t1) * kMs, (t3 - t2) * kMs);
 }
 
 // LoadWorld of the large world against reading its lines with getline.
@@ -115,37 +151,45 @@ Figure LoadFigure(int trials) {
   };
   load();
   lines();
-  auto m = Interleaved(trials, 1, {load, lines});
+  auto m = Interleaved(std::max(31, trials), 1, {load, lines});
   if (OGLUtils::TriangleCount != 32767) throw std::runtime_error("the large world did not load");
-  return {"load_32k", m[0] * kMs, m[1] * kMs, 3.0, "ms"};
+  return {"load_32k", m[0] * kMs, m[1] * kMs, 2.50, "ms"};
 }
 
-Figure StartupFigure(const Folders& f, int trials) {
-  std::vector<double> value, floor;
-  SpawnChild("startup", f.shipped);  // warms the page cache for both
-  for (int t = 0; t < trials; ++t) {
-    auto v = SpawnChild("startup", f.shipped);
-    value.push_back(v.printed - v.started);
-    auto b = SpawnChild("startup-floor", f.shipped);
-    floor.push_back(b.printed - b.started);
-  }
-  return {"startup", Median(value) * kMs, Median(floor) * kMs, 1.3, "ms"};
+// The child modes of a figure's value, its floor and its clear-only floor,
+// spawned in turn in every trial.
+std::array<double, 3> ChildMedians(const Folders& f, int trials, const char* value,
+                                   const char* floor, const char* clear, bool elapsed) {
+  std::array<std::vector<double>, 3> samples;
+  const char* modes[3] = {value, floor, clear};
+  for (int t = 0; t < trials; ++t)
+    for (int i = 0; i < 3; ++i) {
+      const auto r = SpawnChild(modes[i], f.shipped);
+      samples[i].push_back(elapsed ? r.printed - r.started : r.printed);
+    }
+  return {Median(samples[0]), Median(samples[1]), Median(samples[2])};
 }
 
-Figure RssFigure(const Folders& f, int trials) {
-  std::vector<double> value, floor;
-  for (int t = 0; t < trials; ++t) {
-    value.push_back(SpawnChild("rss", f.shipped).printed);
-    floor.push_back(SpawnChild("rss-floor", f.shipped).printed);
-  }
-  return {"rss", Median(value) / 1024, Median(floor) / 1024, 1.2, "MiB"};
+void StartupFigures(const Folders& f, int trials, std::map<std::string, Figure>& out) {
+  SpawnChild("startup", f.shipped);  // warms the page cache for all three
+  const auto m = ChildMedians(f, trials, "startup", "startup-floor", "startup-clear", true);
+  out["startup"] = {"startup", m[0] * kMs, m[1] * kMs, 1.15, "ms"};
+  out["startup_clear"] = {"startup_clear", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
+}
+
+void RssFigures(const Folders& f, int trials, std::map<std::string, Figure>& out) {
+  const auto m = ChildMedians(f, trials, "rss", "rss-floor", "rss-clear", false);
+  out["rss"] = {"rss", m[0] / 1024, m[1] / 1024, 1.10, "MiB"};
+  out["rss_clear"] = {"rss_clear", m[0] / 1024, m[2] / 1024, std::nullopt, "MiB"};
 }
 
 }  // namespace
 
 const std::vector<std::string>& FigureNames() {
   static const std::vector<std::string> names = {
-      "frame_shipped", "frame_clear", "frame_32k", "startup", "toggle", "load_32k", "rss"};
+      "frame_shipped", "frame_clear", "frame_32k",     "frame_grid", "frame_grid_vbo",
+      "startup",       "startup_clear", "toggle",      "toggle_clear", "load_32k",
+      "rss",           "rss_clear"};
   return names;
 }
 
@@ -154,18 +198,23 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
   auto want = [&](const char* name) {
     return wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
   };
+  auto wantAny = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (want(n)) return true;
+    return false;
+  };
   std::map<std::string, Figure> got;
-  if (want("frame_shipped") || want("frame_clear") || want("toggle") || want("load_32k") ||
-      want("frame_32k")) try {
+  if (wantAny({"frame_shipped", "frame_clear", "toggle", "toggle_clear", "load_32k", "frame_32k",
+               "frame_grid", "frame_grid_vbo"})) try {
     GameSession game;
     game.Start(folders.shipped);
-    if (want("frame_shipped") || want("frame_clear")) try {
-      FrameFigures(game, trials, false, got);
+    if (wantAny({"frame_shipped", "frame_clear"})) try {
+      FrameFigures(game, trials, World::Shipped, got);
     } catch (const std::exception& e) {
       Warn("frame_shipped", e);
     }
-    if (want("toggle")) try {
-      got["toggle"] = ToggleFigure(game, trials);
+    if (wantAny({"toggle", "toggle_clear"})) try {
+      ToggleFigures(game, trials, got);
       if (explain) ExplainToggle(game);
     } catch (const std::exception& e) {
       Warn("toggle", e);
@@ -177,16 +226,23 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
       Warn("load_32k", e);
     }
     if (want("frame_32k")) try {
-      FrameFigures(game, trials, true, got);
+      FrameFigures(game, trials, World::Large, got);
     } catch (const std::exception& e) {
       Warn("frame_32k", e);
+    }
+    if (wantAny({"frame_grid", "frame_grid_vbo"})) try {
+      game.Reload(folders.grid);
+      if (OGLUtils::TriangleCount != 32767) throw std::runtime_error("the grid world did not load");
+      FrameFigures(game, trials, World::Grid, got);
+    } catch (const std::exception& e) {
+      Warn("frame_grid", e);
     }
   } catch (const std::exception& e) {
     Warn("the in-process figures", e);
   }
-  if (want("startup")) try {
+  if (wantAny({"startup", "startup_clear"})) try {
     // Start-ups swing most with other load on the machine: more trials.
-    got["startup"] = StartupFigure(folders, std::max(15, trials));
+    StartupFigures(folders, std::max(15, trials), got);
     if (explain) {
       auto r = SpawnChild("startup-explain", folders.shipped);
       std::fprintf(stderr, "quorvale-bench: one start-up, %.2f ms from spawn\n",
@@ -195,8 +251,8 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
   } catch (const std::exception& e) {
     Warn("startup", e);
   }
-  if (want("rss")) try {
-    got["rss"] = RssFigure(folders, std::max(3, trials / 2));
+  if (wantAny({"rss", "rss_clear"})) try {
+    RssFigures(folders, std::max(3, trials / 2), got);
     if (explain) {
       std::fprintf(stderr, "quorvale-bench: the memory of one walk, up to its first frame:\n");
       auto r = SpawnChild("rss-explain", folders.shipped);

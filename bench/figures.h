@@ -13,6 +13,7 @@ namespace bench {
 struct Folders {
   std::string shipped;  // holds data/ with the shipped world and images
   std::string large;    // the same images with the 32767-triangle world
+  std::string grid;     // the same images with the flat grid of 32767 triangles
 };
 
 // Trials of each function in turn, `reps` calls per trial; the median

@@ -34,17 +34,21 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// A private folder pair: "shipped" sees the data folder as it is, "large"
-// has the generated world beside links to the same images.
+// Private folders: "shipped" sees the data folder as it is, "large" and
+// "grid" each have a generated world beside links to the same images.
 bench::Folders MakeFolders(const fs::path& data, const fs::path& root) {
-  bench::Folders f{(root / "shipped").string(), (root / "large").string()};
+  bench::Folders f{(root / "shipped").string(), (root / "large").string(),
+                   (root / "grid").string()};
   fs::create_directories(f.shipped);
   fs::create_directory_symlink(data, root / "shipped" / "data");
-  fs::create_directories(root / "large" / "data");
-  for (const auto& entry : fs::directory_iterator(data))
-    if (Lower(entry.path().filename().string()) != "world.txt")
-      fs::create_symlink(entry.path(), root / "large" / "data" / entry.path().filename());
+  for (const char* name : {"large", "grid"}) {
+    fs::create_directories(root / name / "data");
+    for (const auto& entry : fs::directory_iterator(data))
+      if (Lower(entry.path().filename().string()) != "world.txt")
+        fs::create_symlink(entry.path(), root / name / "data" / entry.path().filename());
+  }
   bench::WriteLargeWorld((root / "large" / "data" / "world.txt").string());
+  bench::WriteGridWorld((root / "grid" / "data" / "world.txt").string());
   return f;
 }
 

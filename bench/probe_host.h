@@ -86,7 +86,7 @@ class ProbeHost : public host::Host {
   }
   host::HDC GetDC(host::FormId f) override { return inner_.GetDC(f); }
   int ChoosePixelFormat(host::HDC dc, const host::PixelFormatDescriptor& p) override {
-    return inner_.ChoosePixelFormat(dc, p);
+    return Traced("ChoosePixelFormat", [&] { return inner_.ChoosePixelFormat(dc, p); });
   }
   int SetPixelFormat(host::HDC dc, int format, const host::PixelFormatDescriptor& p) override {
     return Traced("SetPixelFormat", [&] { return inner_.SetPixelFormat(dc, format, p); });
@@ -128,6 +128,11 @@ class ProbeHost : public host::Host {
       return inner_.wglUseFontOutlinesA(dc, first, count, listBase, deviation, extrusion, format,
                                         metrics);
     });
+  }
+  int GetGlyphMetricsFloat(host::HDC dc, std::uint32_t first, std::uint32_t count,
+                           host::GLYPHMETRICSFLOAT* metrics) override {
+    return Traced("GetGlyphMetricsFloat",
+                  [&] { return inner_.GetGlyphMetricsFloat(dc, first, count, metrics); });
   }
   void LoadPicture(host::FormId f, const std::string& path) override {
     Traced("LoadPicture", [&] { inner_.LoadPicture(f, path); });

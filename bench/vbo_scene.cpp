@@ -42,7 +42,10 @@ const BufferCalls& Calls() {
 VboScene::VboScene(const std::string& title) {
   std::vector<VboVertex> v;
   for (const auto& tri : OGLUtils::WorldTriangles)
-    for (const auto& c : tri.Corners) v.push_back({{0, 0, 1}, {c.u, c.v}, {c.x, c.y, c.z}});
+    for (const auto& c : tri.Corners) {
+      v.push_back({{0, 0, 1}, {c.u, c.v}, {c.x, c.y, c.z}});
+      corners_.insert(corners_.end(), {c.u, c.v, c.x, c.y, c.z});
+    }
   worldVertices_ = v.size();
 
   const host::FontRequest font = mFont::TitleFont();
@@ -59,6 +62,17 @@ VboScene::VboScene(const std::string& title) {
   }
   titleVertices_ = v.size() - worldVertices_;
 
+  titleList_ = glGenLists(1);
+  glNewList(titleList_, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  for (std::size_t i = worldVertices_; i < v.size(); ++i) {
+    glNormal3fv(v[i].n);
+    glTexCoord2fv(v[i].t);
+    glVertex3fv(v[i].p);
+  }
+  glEnd();
+  glEndList();
+
   const auto& gl = Calls();
   gl.gen(1, &buffer_);
   gl.bind(GL_ARRAY_BUFFER, buffer_);
@@ -67,22 +81,26 @@ VboScene::VboScene(const std::string& title) {
   gl.bind(GL_ARRAY_BUFFER, 0);
 }
 
-VboScene::~VboScene() { Calls().del(1, &buffer_); }
+VboScene::~VboScene() {
+  glDeleteLists(titleList_, 1);
+  Calls().del(1, &buffer_);
+}
 
-void VboScene::Draw() const {
+void VboScene::Camera() const {
   const auto& player = mGameSetup::Dudes.at(0);
   const auto& type = mGameSetup::DudeTypes.at(static_cast<std::size_t>(player.DudeType));
-  const int filter = OGLUtils::TextureFilter;
-
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glRotatef(player.XZBearing, 1, 0, 0);
   glRotatef(static_cast<float>(360.0 - player.maBearing()), 0, 1, 0);
   glTranslatef(static_cast<float>(-player.X), static_cast<float>(-player.Y - type.Height),
                static_cast<float>(-player.Z));
+}
 
-  const auto& gl = Calls();
-  gl.bind(GL_ARRAY_BUFFER, buffer_);
+namespace {
+
+void Arrays(std::uint32_t buffer) {
+  Calls().bind(GL_ARRAY_BUFFER, buffer);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -90,22 +108,62 @@ void VboScene::Draw() const {
   glNormalPointer(GL_FLOAT, sizeof(VboVertex), base + offsetof(VboVertex, n));
   glTexCoordPointer(2, GL_FLOAT, sizeof(VboVertex), base + offsetof(VboVertex, t));
   glVertexPointer(3, GL_FLOAT, sizeof(VboVertex), base + offsetof(VboVertex, p));
+}
 
-  glBindTexture(GL_TEXTURE_2D, OGLUtils::TextureNames.at(static_cast<std::size_t>(filter)));
-  glColor3f(1, 1, 1);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(worldVertices_));
+void NoArrays() {
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  Calls().bind(GL_ARRAY_BUFFER, 0);
+}
 
+}  // namespace
+
+// The title's solids after the world, from the buffer (arrays bound).
+void VboScene::Title() const {
+  const int filter = OGLUtils::TextureFilter;
   glBindTexture(GL_TEXTURE_2D, OGLUtils::TextureNames.at(static_cast<std::size_t>(filter + 3)));
   glTranslatef(1.7f, 1.2f, 1.3f);
   glColor3f(1, 1, 1);
   glTranslatef(static_cast<float>(-titleWidth_ / 2), 0, 0);
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(worldVertices_),
                static_cast<GLsizei>(titleVertices_));
+}
 
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  gl.bind(GL_ARRAY_BUFFER, 0);
+void VboScene::Draw() const {
+  Camera();
+  Arrays(buffer_);
+  const int filter = OGLUtils::TextureFilter;
+  glBindTexture(GL_TEXTURE_2D, OGLUtils::TextureNames.at(static_cast<std::size_t>(filter)));
+  glColor3f(1, 1, 1);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(worldVertices_));
+  Title();
+  NoArrays();
+}
+
+void VboScene::DrawImmediate() const {
+  Camera();
+  const int filter = OGLUtils::TextureFilter;
+  glBindTexture(GL_TEXTURE_2D, OGLUtils::TextureNames.at(static_cast<std::size_t>(filter)));
+  glColor3f(1, 1, 1);
+  const float* c = corners_.data();
+  for (std::size_t i = 0, n = corners_.size(); i < n; i += 15, c += 15) {
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0, 0, 1);
+    glTexCoord2fv(c);
+    glVertex3fv(c + 2);
+    glTexCoord2fv(c + 5);
+    glVertex3fv(c + 7);
+    glTexCoord2fv(c + 10);
+    glVertex3fv(c + 12);
+    glEnd();
+  }
+  const int title = OGLUtils::TextureFilter + 3;
+  glBindTexture(GL_TEXTURE_2D, OGLUtils::TextureNames.at(static_cast<std::size_t>(title)));
+  glTranslatef(1.7f, 1.2f, 1.3f);
+  glColor3f(1, 1, 1);
+  glTranslatef(static_cast<float>(-titleWidth_ / 2), 0, 0);
+  glCallList(titleList_);
 }
 
 }  // namespace bench

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
+
+#include "../tools/data_generator.h"
 
 namespace bench {
 namespace {
@@ -62,6 +65,12 @@ void WriteLargeWorld(const std::string& path) {
     }
   }
   if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteGridWorld(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << datagen::GridWorldText(kLargeWorldTriangles);
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace bench

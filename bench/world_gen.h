@@ -12,4 +12,8 @@ inline constexpr int kLargeWorldTriangles = 32767;
 // on every run.
 void WriteLargeWorld(const std::string& path);
 
+// Writes the flat grid world of 32767 triangles that quorvale-datagen's
+// grid-world makes to `path`.
+void WriteGridWorld(const std::string& path);
+
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "world/world.h"
+#include "../../tools/data_generator.h"
 #include "world_gen.h"
 
 namespace fs = std::filesystem;
@@ -93,3 +95,22 @@ TEST_F(LargeWorld, SmallTrianglesSpreadOverTheStartView) {
 }
 
 }  // namespace
+
+// The grid world of frame_grid: what quorvale-datagen grid-world writes,
+// loading as a full, flat world.
+TEST_F(LargeWorld, GridWorldIsTheGeneratorsFlatGridOfAFullWorld) {
+  bench::WriteGridWorld((dir_ / "data" / "world.txt").string());
+  EXPECT_EQ(Slurp(dir_ / "data" / "world.txt"), datagen::GridWorldText(32767));
+  fs::current_path(dir_);
+  OGLUtils::LoadWorld();
+  EXPECT_EQ(OGLUtils::TriangleCount, 32767);
+  ASSERT_EQ(OGLUtils::WorldTriangles.size(), 32767u);
+  float lowest = 1e9f, highest = -1e9f;
+  for (const auto& t : OGLUtils::WorldTriangles)
+    for (const auto& c : t.Corners) {
+      lowest = std::min(lowest, c.y);
+      highest = std::max(highest, c.y);
+    }
+  EXPECT_GE(lowest, 0.0f);
+  EXPECT_LT(highest, 0.05f) << "flat to within a twentieth of a unit";
+}

@@ -220,6 +220,12 @@ class Host {
                                   std::uint32_t count, std::uint32_t listBase,
                                   float deviation, float extrusion, int format,
                                   GLYPHMETRICSFLOAT* metrics) = 0;
+  // Fills `metrics` (count records) for codes first .. first+count-1 of the
+  // selected font with what wglUseFontOutlinesA would put there, without
+  // building a list: the advances and boxes come from the font alone.
+  virtual int GetGlyphMetricsFloat(HDC dc, std::uint32_t first,
+                                   std::uint32_t count,
+                                   GLYPHMETRICSFLOAT* metrics) = 0;
 
   // -- the picture box of a form --
   // Decodes a BMP file into the form's picture box; the box sizes itself to

@@ -19,10 +19,14 @@ extern std::array<host::GLYPHMETRICSFLOAT, 257> GlyphMetrics;
 // The font the title's glyphs are made from: "Verdana", bold, 24 units high.
 host::FontRequest TitleFont();
 
+// Reserves the 256 lists, makes and selects the title font and fills
+// GlyphMetrics; a glyph's list is filled the first time a text draws it.
 void CreateOutlineFont(frmMain& window);
+// Deletes the 256 lists and releases the font of the window's opening.
 void DeleteOutlineFont();
 // Draws `text` (UTF-8, at most 32767 characters) centred along x on the
-// current origin.
+// current origin, first building the lists of its codes not built yet in
+// this context.
 void DrawCenteredText(const std::string& text);
 
 // The one-byte Windows-1252 codes of a UTF-8 text.

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(FontCreate, AsksTheHostForBoldVerdanaOutlinesThenReleasesTheFont) {
+TEST(FontCreate, AsksTheHostForBoldVerdanaMetricsAndKeepsTheFontUntilTeardown) {
   testing_support::OffscreenGL gl;
   testing_support::ScopedFakeHost s;
   auto& f = s.fake;
@@ -21,6 +21,10 @@ TEST(FontCreate, AsksTheHostForBoldVerdanaOutlinesThenReleasesTheFont) {
   mFont::CreateOutlineFont(window);
 
   ASSERT_NE(mFont::FontListBase, 0u) << "256 list names were reserved";
+  GLuint next = glGenLists(1);
+  EXPECT_TRUE(next >= mFont::FontListBase + 256 || next < mFont::FontListBase)
+      << "all 256 names are taken";
+  glDeleteLists(next, 1);
   ASSERT_EQ(f.fontsCreated.size(), 1u);
   const host::FontRequest& r = f.fontsCreated[0];
   const int want[] = {-24, 0, 0, 0, 700, 0, 0, 0, 0, 4, 0, 4, 0};
@@ -32,30 +36,32 @@ TEST(FontCreate, AsksTheHostForBoldVerdanaOutlinesThenReleasesTheFont) {
 
   const int create = f.IndexOf("CreateFontA(");
   const int select = f.IndexOf("SelectObject(", create);
-  const int outlines = f.IndexOf("wglUseFontOutlinesA(", select);
-  const int release = f.IndexOf("DeleteObject(", outlines);
+  const int metrics = f.IndexOf("GetGlyphMetricsFloat(", select);
   ASSERT_GE(create, 0);
   ASSERT_GT(select, create);
-  ASSERT_GT(outlines, select);
-  ASSERT_GT(release, outlines) << "the font is released once the lists are built";
-  // The font the host handed out is the one selected and then released.
-  const std::string& released = f.calls[release];
-  const std::string font = released.substr(13, released.size() - 14);
-  ASSERT_FALSE(font.empty());
-  EXPECT_EQ(f.calls[select], "SelectObject(" + dc + "|" + font + ")");
-  EXPECT_EQ(f.calls[outlines], "wglUseFontOutlinesA(" + dc + "|0|255|" +
-                                   std::to_string(mFont::FontListBase) + "|0.200000|" +
-                                   std::to_string(host::WGL_FONT_POLYGONS) + ")");
-  EXPECT_EQ(f.calls[release], "DeleteObject(" + font + ")");
+  ASSERT_GT(metrics, select);
+  EXPECT_EQ(f.calls[metrics], "GetGlyphMetricsFloat(" + dc + "|0|255)");
+  EXPECT_EQ(f.IndexOf("wglUseFontOutlinesA("), -1) << "no glyph is built before it is drawn";
+  EXPECT_EQ(f.IndexOf("DeleteObject("), -1) << "the font stays while its lists may need it";
   EXPECT_EQ(f.IndexOf("SelectObject(", select + 1), -1) << "nothing is selected back";
 
   for (int c = 0; c < 255; ++c) EXPECT_EQ(mFont::GlyphMetrics[c].gmfCellIncX, 0.625f) << c;
   EXPECT_EQ(mFont::GlyphMetrics[255].gmfCellIncX, 0.0f);
   EXPECT_EQ(mFont::GlyphMetrics[256].gmfCellIncX, 0.0f);
 
-  // Every window opening makes a font of its own.
+  // The teardown releases the very font that was selected, once, even when
+  // it runs twice.
+  const std::string& selected = f.calls[select];
+  const std::string font = selected.substr(selected.find('|') + 1, selected.size() - selected.find('|') - 2);
+  mFont::DeleteOutlineFont();
+  mFont::DeleteOutlineFont();
+  ASSERT_EQ(f.CallsStartingWith("DeleteObject(").size(), 1u);
+  EXPECT_EQ(f.CallsStartingWith("DeleteObject(")[0], "DeleteObject(" + font + ")");
+
+  // Every window opening makes a font of its own, released at its teardown.
   mFont::CreateOutlineFont(window);
   EXPECT_EQ(f.fontsCreated.size(), 2u);
+  mFont::DeleteOutlineFont();
   EXPECT_EQ(f.CallsStartingWith("DeleteObject(").size(), 2u);
 }
 

@@ -311,3 +311,24 @@ TEST_F(SdlHostForm, AFontDeletedWhileSelectedGoesWithItsWindow) {
   EXPECT_EQ(sdl.DeleteObject(font), 0) << "already deleted";
   EXPECT_EQ(sdl.DeleteObject(sdl.CreateFontA(verdana)), 1) << "control: a free font deletes";
 }
+
+TEST_F(SdlHostForm, TheGLLibraryStaysLoadedWhenTheLastGLWindowCloses) {
+  // Left to itself SDL unloads the library with the last GL window and
+  // loads it again, probing the server, for the next: a cost every toggle
+  // would pay between closing one window and opening the next.
+  Recorder r;
+  HGLRC rc = 0;
+  const FormId f = OpenedForm(r, &rc);
+  EXPECT_NE(sdl.wglMakeCurrent(0, 0), 0);
+  EXPECT_NE(sdl.wglDeleteContext(rc), 0);
+  sdl.Close(f);
+  ASSERT_EQ(sdl.NativeWindow(f), nullptr) << "no GL window is left";
+  EXPECT_NE(SDL_GL_GetProcAddress("glClear"), nullptr) << SDL_GetError();
+
+  // And the next window opens as the first did.
+  Recorder again;
+  HGLRC next = 0;
+  OpenedForm(again, &next);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

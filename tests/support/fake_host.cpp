@@ -265,11 +265,21 @@ int FakeHost::DeleteObject(host::HFONT font) {
 }
 
 int FakeHost::wglUseFontOutlinesA(host::HDC dc, std::uint32_t first, std::uint32_t count,
-                                  std::uint32_t listBase, float, float extrusion, int format,
-                                  host::GLYPHMETRICSFLOAT* metrics) {
+                                  std::uint32_t listBase, float deviation, float extrusion,
+                                  int format, host::GLYPHMETRICSFLOAT* metrics) {
   Log("wglUseFontOutlinesA(" + std::to_string(dc) + "|" + std::to_string(first) + "|" +
       std::to_string(count) + "|" + std::to_string(listBase) + "|" + std::to_string(extrusion) +
       "|" + std::to_string(format) + ")");
+  if (buildOutlines) return buildOutlines(first, count, listBase, deviation, extrusion, format, metrics);
+  for (std::uint32_t i = 0; i < count; ++i) metrics[i].gmfCellIncX = glyphAdvance;
+  return 1;
+}
+
+int FakeHost::GetGlyphMetricsFloat(host::HDC dc, std::uint32_t first, std::uint32_t count,
+                                   host::GLYPHMETRICSFLOAT* metrics) {
+  Log("GetGlyphMetricsFloat(" + std::to_string(dc) + "|" + std::to_string(first) + "|" +
+      std::to_string(count) + ")");
+  if (glyphMetrics) return glyphMetrics(first, count, metrics);
   for (std::uint32_t i = 0; i < count; ++i) metrics[i].gmfCellIncX = glyphAdvance;
   return 1;
 }

@@ -123,13 +123,25 @@ class FakeHost : public host::Host {
   int wglUseFontOutlinesA(host::HDC dc, std::uint32_t first, std::uint32_t count,
                           std::uint32_t listBase, float deviation, float extrusion,
                           int format, host::GLYPHMETRICSFLOAT* metrics) override;
+  int GetGlyphMetricsFloat(host::HDC dc, std::uint32_t first, std::uint32_t count,
+                           host::GLYPHMETRICSFLOAT* metrics) override;
   void LoadPicture(host::FormId form, const std::string& path) override;
   float PictureScaleWidth(host::FormId form) override;
   float PictureScaleHeight(host::FormId form) override;
   std::uint32_t PicturePoint(host::FormId form, float x, float y) override;
 
-  // Advance every glyph gets from wglUseFontOutlinesA.
+  // Advance every glyph gets from wglUseFontOutlinesA and
+  // GetGlyphMetricsFloat.
   float glyphAdvance = 0.5f;
+  // When set, wglUseFontOutlinesA builds through it (after logging), so a
+  // test can have real glyph lists behind the double.
+  std::function<int(std::uint32_t first, std::uint32_t count, std::uint32_t listBase,
+                    float deviation, float extrusion, int format,
+                    host::GLYPHMETRICSFLOAT* metrics)>
+      buildOutlines;
+  // When set, GetGlyphMetricsFloat answers through it (after logging).
+  std::function<int(std::uint32_t first, std::uint32_t count, host::GLYPHMETRICSFLOAT* metrics)>
+      glyphMetrics;
   std::vector<host::FontRequest> fontsCreated;
 
  private:

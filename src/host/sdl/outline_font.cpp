@@ -61,7 +61,10 @@ struct Shape {
 struct Face {
   FT_Face face = nullptr;
   bool embolden = false;
+  // Only glyphs some list was built from are flattened and filled; the
+  // records of the others come from the font alone.
   std::map<std::pair<FT_UInt, double>, Shape> shapes;  // by glyph, tolerance
+  std::map<FT_UInt, host::GLYPHMETRICSFLOAT> metrics;  // by glyph
 };
 
 struct Match {
@@ -285,24 +288,56 @@ void Fill(const std::vector<std::vector<std::array<double, 3>>>& contours, bool 
   }
 }
 
+// One glyph loaded unscaled into the face's slot, thickened where the face
+// has no bold of its own. `outline` is null for a glyph without one.
+struct Loaded {
+  FT_Outline* outline = nullptr;
+  double advance = 0;  // font units
+  bool loaded = false;
+};
+
+Loaded LoadGlyph(Face& face, FT_UInt glyph) {
+  Loaded g;
+  FT_Face f = face.face;
+  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM) != 0) return g;
+  g.loaded = true;
+  g.advance = static_cast<double>(f->glyph->metrics.horiAdvance);
+  if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return g;
+  g.outline = &f->glyph->outline;
+  if (face.embolden && g.outline->n_points > 0) {
+    // Thicken it the way FreeType does.
+    const FT_Pos strength = static_cast<FT_Pos>(f->units_per_EM / 24.0);
+    FT_Outline_EmboldenXY(g.outline, strength, strength);
+    g.advance += static_cast<double>(strength);
+  }
+  return g;
+}
+
+// The record of a loaded glyph: its advance and the box of its outline,
+// both taken from the font alone, so they need no flattening.
+host::GLYPHMETRICSFLOAT MetricsOf(const Loaded& g, double scale) {
+  host::GLYPHMETRICSFLOAT m;
+  if (!g.loaded) return m;
+  m.gmfCellIncX = static_cast<float>(g.advance * scale);
+  if (g.outline == nullptr) return m;
+  FT_BBox box{};
+  if (g.outline->n_points > 0) FT_Outline_Get_BBox(g.outline, &box);
+  m.gmfBlackBoxX = static_cast<float>((box.xMax - box.xMin) * scale);
+  m.gmfBlackBoxY = static_cast<float>((box.yMax - box.yMin) * scale);
+  m.gmfptGlyphOriginX = static_cast<float>(box.xMin * scale);
+  m.gmfptGlyphOriginY = static_cast<float>(box.yMax * scale);
+  m.gmfCellIncY = 0;
+  return m;
+}
+
 Shape MakeShape(Face& face, FT_UInt glyph, double tolerance) {
   Shape shape;
-  FT_Face f = face.face;
-  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM) != 0) return shape;
-  const double em = f->units_per_EM;
+  const double em = face.face->units_per_EM;
   const double scale = 1.0 / em;
-  double advance = static_cast<double>(f->glyph->metrics.horiAdvance);
-  if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-    shape.metrics.gmfCellIncX = static_cast<float>(advance * scale);
-    return shape;
-  }
-  FT_Outline* outline = &f->glyph->outline;
-  if (face.embolden && outline->n_points > 0) {
-    // The face has no bold of its own: thicken it the way FreeType does.
-    const FT_Pos strength = static_cast<FT_Pos>(em / 24);
-    FT_Outline_EmboldenXY(outline, strength, strength);
-    advance += static_cast<double>(strength);
-  }
+  const Loaded g = LoadGlyph(face, glyph);
+  shape.metrics = MetricsOf(g, scale);
+  if (g.outline == nullptr) return shape;
+  FT_Outline* outline = g.outline;
 
   Flattener flat{tolerance * em, {}};
   FT_Outline_Funcs funcs{};
@@ -344,14 +379,6 @@ Shape MakeShape(Face& face, FT_UInt glyph, double tolerance) {
     }
   }
 
-  FT_BBox box{};
-  if (outline->n_points > 0) FT_Outline_Get_BBox(outline, &box);
-  shape.metrics.gmfBlackBoxX = static_cast<float>((box.xMax - box.xMin) * scale);
-  shape.metrics.gmfBlackBoxY = static_cast<float>((box.yMax - box.yMin) * scale);
-  shape.metrics.gmfptGlyphOriginX = static_cast<float>(box.xMin * scale);
-  shape.metrics.gmfptGlyphOriginY = static_cast<float>(box.yMax * scale);
-  shape.metrics.gmfCellIncX = static_cast<float>(advance * scale);
-  shape.metrics.gmfCellIncY = 0;
   return shape;
 }
 
@@ -412,6 +439,15 @@ Shape& ShapeFor(Face& face, std::uint8_t code, double tolerance) {
   return it->second;
 }
 
+const host::GLYPHMETRICSFLOAT& MetricsFor(Face& face, std::uint8_t code) {
+  const FT_UInt glyph = FT_Get_Char_Index(face.face, Cp1252ToUnicode(code));
+  auto it = face.metrics.find(glyph);
+  if (it == face.metrics.end())
+    it = face.metrics.emplace(glyph, MetricsOf(LoadGlyph(face, glyph), 1.0 / face.face->units_per_EM))
+             .first;
+  return it->second;
+}
+
 const std::vector<float>& SolidFor(Shape& shape, float extrusion) {
   auto it = shape.solids.find(extrusion);
   if (it == shape.solids.end()) it = shape.solids.emplace(extrusion, MakeSolid(shape, extrusion)).first;
@@ -434,6 +470,22 @@ GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code, float d
   Face& face = FaceFor(font);
   Shape& shape = ShapeFor(face, code, ToleranceEm(face, ValidSize(deviation) ? deviation : 0));
   return GlyphMesh{shape.metrics, SolidFor(shape, ValidSize(extrusion) ? extrusion : 0)};
+}
+
+std::size_t TessellatedGlyphs() {
+  std::size_t n = 0;
+  for (const auto& [key, face] : OpenFaces()) n += face.shapes.size();
+  return n;
+}
+
+int OutlineMetrics(const host::FontRequest& font, std::uint32_t first, std::uint32_t count,
+                   host::GLYPHMETRICSFLOAT* metrics) {
+  if (static_cast<std::uint64_t>(first) + count > 256 || metrics == nullptr) return 0;
+  if (count == 0) return 1;
+  Face& face = FaceFor(font);
+  for (std::uint32_t i = 0; i < count; ++i)
+    metrics[i] = MetricsFor(face, static_cast<std::uint8_t>(first + i));
+  return 1;
 }
 
 int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first, std::uint32_t count,

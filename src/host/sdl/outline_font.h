@@ -3,6 +3,7 @@
 // fontconfig picks and filled with GLU's tessellator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,12 +24,25 @@ namespace host::sdl {
 // 255, a negative deviation or extrusion, an unknown format). No font file
 // for the request raises a run-time error naming what was asked for.
 //
-// Outlines are tessellated once per process and face; later calls only
-// replay them into the new context's lists.
+// Outlines are tessellated once per process and face, and only those of
+// codes asked for; later calls only replay them into the new context's
+// lists.
 int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first,
                      std::uint32_t count, std::uint32_t listBase,
                      float deviation, float extrusion, int format,
                      host::GLYPHMETRICSFLOAT* metrics);
+
+// The records BuildOutlineFont would give codes first .. first+count-1,
+// read from the font's advances and outline boxes without building
+// anything; no GL context is needed. Returns 1, or 0 for codes past 255 or
+// no `metrics`. No font file for the request raises as BuildOutlineFont.
+int OutlineMetrics(const host::FontRequest& font, std::uint32_t first, std::uint32_t count,
+                   host::GLYPHMETRICSFLOAT* metrics);
+
+// How many glyph outlines this process has flattened and filled so far,
+// over every face and tolerance: the size of the cache behind
+// BuildOutlineFont.
+std::size_t TessellatedGlyphs();
 
 // The font file (and face index in it) that would serve `font`.
 struct FontFile {

@@ -34,6 +34,7 @@ SdlHost::~SdlHost() {
   for (auto& [id, f] : forms_)
     if (f.window != nullptr) SDL_DestroyWindow(f.window);
   if (crosshair_ != nullptr) SDL_FreeCursor(crosshair_);
+  if (glLoaded_) SDL_GL_UnloadLibrary();
   if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -68,6 +69,11 @@ bool SdlHost::Start(std::string* why) {
     return false;
   }
   started_ = true;
+  // SDL lets the GL library go with the last GL window and loads it again,
+  // probing the server's GL with a throw-away window and context, for the
+  // next one: some 3 ms of every fullscreen toggle. Held from here, it
+  // stays. Where it cannot load, making the window fails as before.
+  glLoaded_ = SDL_GL_LoadLibrary(nullptr) == 0;
   // Keys are read as keys; no input method should sit between them.
   SDL_StopTextInput();
   return true;

@@ -87,6 +87,8 @@ class SdlHost : public Host {
   int wglUseFontOutlinesA(HDC dc, std::uint32_t first, std::uint32_t count,
                           std::uint32_t listBase, float deviation, float extrusion,
                           int format, GLYPHMETRICSFLOAT* metrics) override;
+  int GetGlyphMetricsFloat(HDC dc, std::uint32_t first, std::uint32_t count,
+                           GLYPHMETRICSFLOAT* metrics) override;
 
   void LoadPicture(FormId form, const std::string& path) override;
   float PictureScaleWidth(FormId form) override;
@@ -131,6 +133,7 @@ class SdlHost : public Host {
   DevMode CurrentMode() const;
 
   bool started_ = false;
+  bool glLoaded_ = false;  // the GL library held for the host's life
   std::uint32_t lastHandle_ = 0;
   std::map<FormId, Form> forms_;
   std::map<HDC, Dc> dcs_;

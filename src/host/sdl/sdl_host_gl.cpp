@@ -169,4 +169,13 @@ int SdlHost::wglUseFontOutlinesA(HDC dc, std::uint32_t first, std::uint32_t coun
                           metrics);
 }
 
+int SdlHost::GetGlyphMetricsFloat(HDC dc, std::uint32_t first, std::uint32_t count,
+                                  GLYPHMETRICSFLOAT* metrics) {
+  auto d = dcs_.find(dc);
+  if (d == dcs_.end()) return 0;
+  auto font = fonts_.find(d->second.font);
+  if (font == fonts_.end()) return 0;
+  return OutlineMetrics(font->second, first, count, metrics);
+}
+
 }  // namespace host::sdl
