@@ -16,27 +16,16 @@
 #include "render/gl_state.h"
 #include "render/mFont.h"
 #include "support/fake_host.h"
+#include "support/feedback.h"
 #include "support/gl_context.h"
 #include "world/textures.h"
 #include "world/world.h"
 
 namespace {
 
-// Polygons GL would draw for `draw` (feedback mode, wide-open view).
+// Polygons GL would draw for `text`.
 int PolygonsDrawn(const std::string& text) {
-  std::vector<GLfloat> buffer(1 << 22);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-20, 20, -20, 20, -20, 20);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  mFont::DrawCenteredText(text);
-  const GLint used = glRenderMode(GL_RENDER);
-  int polygons = 0;
-  for (GLint i = 0; i < used; ++polygons) i += 2 + 2 * static_cast<int>(buffer[i + 1]);
-  return polygons;
+  return testing_support::PolygonsDrawn([&] { mFont::DrawCenteredText(text); });
 }
 
 // The double behind the font calls, building real glyphs of the title font.
