@@ -8,7 +8,7 @@ program with status 0."""
 import os
 import subprocess
 
-from scenario import GAME_SIZE, Scenario
+from scenario import Scenario
 
 
 def body(s):
@@ -20,16 +20,8 @@ def body(s):
         return
     elsewhere = os.path.join(x.tmp, "elsewhere")
     os.makedirs(elsewhere)
-    game = s.start(cwd=elsewhere, argv=[os.path.join(root, "usr/games/quorvale")])
-    box = game.wait_question()
-    s.check(not x.viewable(lambda w: w.is_game), "the question comes before any main window")
-    game.answer(box, yes=False)
-    window = game.wait_main_window(GAME_SIZE)
-    s.rest_pointer(window)
-    s.caption_becomes(window, "Quorvale - 25, -5.5")
-    s.check_world_and_title(s.settled_shot("unpacked", window), "the unpacked program's picture")
-    x.press("Escape")
-    s.check_exit(True, "Esc in the unpacked program")
+    s.plays_shipped_world([os.path.join(root, "usr/games/quorvale")], elsewhere,
+                          "unpacked", "the unpacked program")
 
 
 if __name__ == "__main__":

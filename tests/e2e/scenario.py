@@ -84,14 +84,24 @@ class Scenario:
             game.close()
             return None
 
-    def start_windowed(self):
+    def start_windowed(self, cwd=None, argv=None):
         """Start, answer No, and wait for the window at its design size."""
-        game = self.start()
+        game = self.start(cwd=cwd, argv=argv)
         box = game.wait_question()
         self.check(not self.server.viewable(lambda w: w.is_game),
                    "the question comes before any main window")
         game.answer(box, yes=False)
         return game.wait_main_window(GAME_SIZE)
+
+    def plays_shipped_world(self, argv, cwd, label, what):
+        """Started windowed, `what` shows the shipped world and the title
+        from the start point, and Esc ends it with status 0."""
+        window = self.start_windowed(cwd=cwd, argv=argv)
+        self.rest_pointer(window)
+        self.caption_becomes(window, "Quorvale - 25, -5.5")
+        self.check_world_and_title(self.settled_shot(label, window), what + "'s picture")
+        self.server.press("Escape")
+        self.check_exit(True, "Esc in " + what)
 
     def framed(self, window):
         """With a window manager the windowed client gets a frame; wait for
