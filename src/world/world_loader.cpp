@@ -90,7 +90,8 @@ bool BeginsWithAWord(std::string_view line) {
 // seventh of the whole load.
 void ReadVertex(std::string_view line, const std::string& path, int lineNumber,
                 world_numbers::VertexScan& scan, WorldVertex& vertex) {
-  static_assert(host::TextInput::kReadSlack >= 8, "the number reader looks 8 bytes ahead");
+  static_assert(host::TextInput::kReadSlack >= world_numbers::kLineSlack,
+                "the number reader looks past the line's end");
   world_numbers::ScanVertexLine(line, kMaxTokens, scan);
   if (scan.tokens > kMaxTokens)
     base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers", path,

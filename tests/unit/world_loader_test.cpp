@@ -345,9 +345,9 @@ TEST(LeadingNumber, TheLongestLeadingNumberTabsIgnored) {
     // A vertex line reads each token to the same value, wherever it stands.
     std::string t = c.token;
     if (t.empty() || t.find(' ') != std::string::npos) continue;
-    std::string line = "  " + t + " 1 " + t + "  " + t + " x " + t + "        ";
+    std::string line = "  " + t + " 1 " + t + "  " + t + " x " + t + std::string(16, ' ');
     OGLUtils::world_numbers::VertexScan scan;
-    OGLUtils::world_numbers::ScanVertexLine(std::string_view(line.data(), line.size() - 8),
+    OGLUtils::world_numbers::ScanVertexLine(std::string_view(line.data(), line.size() - 16),
                                             32768, scan);
     ASSERT_EQ(scan.tokens, 6) << t;
     EXPECT_EQ(scan.value[4], 0.0) << t;  // "x"
