@@ -236,30 +236,29 @@ inline std::uint64_t EightDigits(std::uint64_t d) {
          32;
 }
 
-// Where the bytes of a line of at most 63 bytes are spaces, digits and
-// points, one bit a byte, nothing set past the line's end.
+// Which bytes of a line of at most 63 bytes are not spaces, which are
+// digits and which are points, one bit a byte. Only `words` stops at the
+// line's end; the others are only looked at within a word.
 struct LineMasks {
-  std::uint64_t spaces = 0, digits = 0, points = 0;
+  std::uint64_t words = 0, digits = 0, points = 0;
 };
 
 inline LineMasks Classify(const char* p, std::size_t n) {
   const __m128i space = _mm_set1_epi8(' '), point = _mm_set1_epi8('.');
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   LineMasks m;
+  std::uint64_t spaces = 0;
   for (std::size_t k = 0; k < n; k += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
     const __m128i d = _mm_sub_epi8(bytes, zero);
     auto bits = [&](__m128i equal) {
       return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal))) << k;
     };
-    m.spaces |= bits(_mm_cmpeq_epi8(bytes, space));
+    spaces |= bits(_mm_cmpeq_epi8(bytes, space));
     m.points |= bits(_mm_cmpeq_epi8(bytes, point));
     m.digits |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
   }
-  const std::uint64_t inside = (1ull << n) - 1;
-  m.spaces = ~m.spaces & inside;  // from here on: the bytes that are not spaces
-  m.digits &= inside;
-  m.points &= inside;
+  m.words = ~spaces & ((1ull << n) - 1);
   return m;
 }
 
@@ -299,8 +298,8 @@ inline bool PlainDecimalToken(const char* p, const LineMasks& m, int first, int 
 void ScanShortLine(std::string_view line, long maxTokens, VertexScan& out) {
   const char* p = line.data();
   const LineMasks m = Classify(p, line.size());
-  std::uint64_t starts = m.spaces & ~(m.spaces << 1);
-  std::uint64_t lasts = m.spaces & ~(m.spaces >> 1);
+  std::uint64_t starts = m.words & ~(m.words << 1);
+  std::uint64_t lasts = m.words & ~(m.words >> 1);
   long found = 0;
   for (; starts != 0 && found < 5 && found <= maxTokens; ++found) {
     const int first = std::countr_zero(starts), last = std::countr_zero(lasts);
