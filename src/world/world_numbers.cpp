@@ -236,9 +236,9 @@ inline std::uint64_t EightDigits(std::uint64_t d) {
          32;
 }
 
-// Which bytes of a line of at most 63 bytes are not spaces, which are
-// digits and which are points, one bit a byte. Only `words` stops at the
-// line's end; the others are only looked at within a word.
+// Which bytes of a line of at most 63 bytes are not spaces (the tokens'),
+// which are digits and which are points, one bit a byte. Only `words`
+// stops at the line's end; the others are only looked at within a token.
 struct LineMasks {
   std::uint64_t words = 0, digits = 0, points = 0;
 };
