@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "base/values.h"
@@ -90,7 +91,8 @@ bool BeginsWithAWord(std::string_view line) {
 // seventh of the whole load.
 void ReadVertex(std::string_view line, const std::string& path, int lineNumber,
                 world_numbers::VertexScan& scan, WorldVertex& vertex) {
-  static_assert(host::TextInput::kReadSlack >= 8, "the number reader looks 8 bytes ahead");
+  static_assert(host::TextInput::kReadSlack >= world_numbers::kLineSlack,
+                "the number reader looks past the line's end");
   world_numbers::ScanVertexLine(line, kMaxTokens, scan);
   if (scan.tokens > kMaxTokens)
     base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers", path,
@@ -102,16 +104,22 @@ void ReadVertex(std::string_view line, const std::string& path, int lineNumber,
                          ? " (a comment line starts with / in the first column)"
                          : ""),
                 path, lineNumber);
-  float* fields[5] = {&vertex.x, &vertex.y, &vertex.z, &vertex.u, &vertex.v};
+  // A value beyond single precision's range narrows to an infinity, and
+  // one beyond double's already is one: a single test on the narrowed
+  // values, for all five at once, finds either.
+  float narrow[5];
+  bool tooLarge = false;
   for (int k = 0; k < 5; ++k) {
-    double value = scan.value[k];
-    float narrow = static_cast<float>(value);
-    if (!std::isfinite(value) || std::isinf(narrow))
-      base::Raise(base::ErrorKind::Overflow,
-                  "the number " + base::ShortToken(scan.text[k]) + " is too large", path,
-                  lineNumber);
-    *fields[k] = narrow;
+    narrow[k] = static_cast<float>(scan.value[k]);
+    tooLarge |= !(std::fabs(narrow[k]) <= std::numeric_limits<float>::max());
   }
+  if (tooLarge)
+    for (int k = 0; k < 5; ++k)
+      if (!(std::fabs(narrow[k]) <= std::numeric_limits<float>::max()))
+        base::Raise(base::ErrorKind::Overflow,
+                    "the number " + base::ShortToken(scan.text[k]) + " is too large", path,
+                    lineNumber);
+  vertex = WorldVertex{narrow[0], narrow[1], narrow[2], narrow[3], narrow[4]};
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace OGLUtils::world_numbers {
 namespace {
 
@@ -220,6 +224,100 @@ inline bool PlainDecimal(std::string_view token, double& value) {
   return PlainDecimalAt(p, end, value) && p == end;
 }
 
+#if defined(__SSE2__)
+// The low `k` bytes of `v` (k from 0 to 7) moved to the top, zeros below.
+inline std::uint64_t TopBytes(std::uint64_t v, int k) { return (v << (63 - 8 * k)) << 1; }
+
+// The 8-digit reduction of DigitsValue, for bytes that already hold 0 to 9.
+inline std::uint64_t EightDigits(std::uint64_t d) {
+  d = d * 10 + (d >> 8);
+  return (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+         32;
+}
+
+// Which bytes of a line of at most 63 bytes are not spaces (the tokens'),
+// which are digits and which are points, one bit a byte. Only `words`
+// stops at the line's end; the others are only looked at within a token.
+struct LineMasks {
+  std::uint64_t words = 0, digits = 0, points = 0;
+};
+
+inline LineMasks Classify(const char* p, std::size_t n) {
+  const __m128i space = _mm_set1_epi8(' '), point = _mm_set1_epi8('.');
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  LineMasks m;
+  std::uint64_t spaces = 0;
+  for (std::size_t k = 0; k < n; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i d = _mm_sub_epi8(bytes, zero);
+    auto bits = [&](__m128i equal) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal))) << k;
+    };
+    spaces |= bits(_mm_cmpeq_epi8(bytes, space));
+    m.points |= bits(_mm_cmpeq_epi8(bytes, point));
+    m.digits |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+  }
+  m.words = ~spaces & ((1ull << n) - 1);
+  return m;
+}
+
+// The plain decimal of PlainDecimalAt as the whole token from byte `first`
+// to byte `last` of the line, read from the line's masks; false for any
+// other token. 8 bytes after the token must be readable.
+inline bool PlainDecimalToken(const char* p, const LineMasks& m, int first, int last,
+                              double& value) {
+  const char c = p[first];
+  const bool negative = c == '-';
+  const int from = first + static_cast<int>(negative || c == '+');
+  const int end = last + 1;
+  const std::uint64_t token = (2ull << last) - (1ull << from);
+  // At most one byte that is not a digit, and that a point.
+  const std::uint64_t others = token & ~m.digits;
+  if (((others & (others - 1)) | (others & ~m.points)) != 0) return false;
+  const int at = std::countr_zero(others | (1ull << end));  // the point, or the end
+  const int wholeDigits = at - from;
+  const int fractionDigits = end - at - static_cast<int>(others != 0);
+  if ((wholeDigits | fractionDigits) > 7 || wholeDigits + fractionDigits == 0) return false;
+  // The digits as bytes of 0 to 9: only bytes above a digit can borrow.
+  const std::uint64_t whole = TopBytes(Load8(p + from) - 0x3030303030303030ull, wholeDigits);
+  const std::uint64_t fraction =
+      TopBytes(Load8(p + at + 1) - 0x3030303030303030ull, fractionDigits);
+  const std::uint64_t mantissa =
+      wholeDigits + fractionDigits <= 8
+          ? EightDigits((whole >> (8 * fractionDigits)) | fraction)  // side by side in one word
+          : EightDigits(whole) * kPow10Int[fractionDigits] + EightDigits(fraction);
+  const double v =
+      static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPow10[fractionDigits];
+  value = negative ? -v : v;
+  return true;
+}
+
+// A line of at most 63 bytes, split by a mask of its spaces: where each
+// token starts no longer waits for the number before it to be read.
+void ScanShortLine(std::string_view line, long maxTokens, VertexScan& out) {
+  const char* p = line.data();
+  const LineMasks m = Classify(p, line.size());
+  std::uint64_t starts = m.words & ~(m.words << 1);
+  std::uint64_t lasts = m.words & ~(m.words >> 1);
+  long found = 0;
+  for (; starts != 0 && found < 5 && found <= maxTokens; ++found) {
+    const int first = std::countr_zero(starts), last = std::countr_zero(lasts);
+    starts &= starts - 1;
+    lasts &= lasts - 1;
+    out.text[found] = std::string_view(p + first, static_cast<std::size_t>(last - first + 1));
+    double value;
+    if (!PlainDecimalToken(p, m, first, last, value))
+      value = LeadingNumberPadded(out.text[found],
+                                  out.text[found].find('\t') != std::string_view::npos);
+    out.value[found] = value;
+  }
+  // Tokens past the fifth are only counted.
+  if (starts != 0) found += std::popcount(starts);
+  out.tokens = found > maxTokens ? maxTokens + 1 : found;
+}
+#endif
+
 }  // namespace
 
 double LeadingNumber(std::string_view token) {
@@ -238,6 +336,12 @@ double LeadingNumberPadded(std::string_view token, bool tabs) {
 }
 
 void ScanVertexLine(std::string_view line, long maxTokens, VertexScan& out) {
+#if defined(__SSE2__)
+  if (line.size() <= 63) {
+    ScanShortLine(line, maxTokens, out);
+    return;
+  }
+#endif
   const char* p = line.data();
   const char* end = p + line.size();
   long found = 0;

@@ -2,6 +2,7 @@
 // whatever the locale, and nothing here depends on the C library's locale.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace OGLUtils::world_numbers {
@@ -21,7 +22,9 @@ double LeadingNumberPadded(std::string_view token, bool mayHoldTabs);
 // space, as SplitTokens(line, " ") gives them) and their values, and how
 // many tokens the line holds, counted up to `maxTokens` + 1. Entries past
 // the tokens found keep what they held, so one VertexScan can serve line
-// after line. At least 8 bytes after the line's end must be readable.
+// after line. At least kLineSlack bytes after the line's end must be
+// readable (whatever they hold): a short line is looked at 16 bytes at a time.
+inline constexpr std::size_t kLineSlack = 16;
 struct VertexScan {
   long tokens = 0;
   std::string_view text[5];

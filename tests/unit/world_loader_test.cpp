@@ -86,6 +86,11 @@ TEST_F(WorldFileTest, HeaderCommentAndTokenVariantsThatLoad) {
       {"mixed line ends", "// c\nNUMPOLLIES 1\r1 0 0 0 0\r\n\n2 0 0 0 0\r3 0 0 0 0\n", 1, x123},
       {"tabs inside a token are dropped", "NUMPOLLIES 1\r\n1\t0 0 0 0 0\r\n" + Lines(2), 1,
        std::vector<float>{10, 0, 0}},
+      // Above the largest float, but nearer to it than to the next power of two.
+      {"values that round to the largest float",
+       "NUMPOLLIES 1\r\n3.4028235e38 0 0 0 0\r\n-3.4028235e38 0 0 0 0\r\n1e-46 0 0 0 0\r\n", 1,
+       std::vector<float>{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          0}},
   };
   for (const auto& c : cases) {
     WriteWorld(c.file);
@@ -221,6 +226,10 @@ TEST_F(WorldFileTest, EveryFailureNamesTheFileTheLineAndWhatWasWrong) {
        2, "the number 1e39 is too large"},
       {"a value beyond double", "NUMPOLLIES 1\r\n" + V + "0 0 -1e400 0 0\r\n" + V,
        ErrorKind::Overflow, 3, "the number -1e400 is too large"},
+      {"a value just past the largest float", "NUMPOLLIES 1\r\n0 0 0 0 3.4028236e38\r\n" + Lines(2),
+       ErrorKind::Overflow, 2, "the number 3.4028236e38 is too large"},
+      {"of two values too large the first is named", "NUMPOLLIES 1\r\n0 0 1e300 -2e39 0\r\n" + Lines(2),
+       ErrorKind::Overflow, 2, "the number 1e300 is too large"},
   };
   for (const auto& c : cases) {
     WriteWorld(c.file);
@@ -345,9 +354,9 @@ TEST(LeadingNumber, TheLongestLeadingNumberTabsIgnored) {
     // A vertex line reads each token to the same value, wherever it stands.
     std::string t = c.token;
     if (t.empty() || t.find(' ') != std::string::npos) continue;
-    std::string line = "  " + t + " 1 " + t + "  " + t + " x " + t + "        ";
+    std::string line = "  " + t + " 1 " + t + "  " + t + " x " + t + std::string(16, ' ');
     OGLUtils::world_numbers::VertexScan scan;
-    OGLUtils::world_numbers::ScanVertexLine(std::string_view(line.data(), line.size() - 8),
+    OGLUtils::world_numbers::ScanVertexLine(std::string_view(line.data(), line.size() - 16),
                                             32768, scan);
     ASSERT_EQ(scan.tokens, 6) << t;
     EXPECT_EQ(scan.value[4], 0.0) << t;  // "x"
