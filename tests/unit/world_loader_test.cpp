@@ -18,6 +18,7 @@
 #include "base/values.h"
 #include "host/files.h"
 #include "support/comma_locale.h"
+#include "support/random_digits.h"
 #include "support/work_dir.h"
 #include "world/world.h"
 #include "world/world_numbers.h"
@@ -375,16 +376,9 @@ TEST(LeadingNumber, TheLongestLeadingNumberTabsIgnored) {
 // each length on both sides of the point, with and without a sign or an
 // exponent, past the 15 and 19 digits where shortcuts stop being exact.
 TEST(LeadingNumber, CorrectlyRoundedAsFromCharsReadsIt) {
-  std::uint64_t state = 0x9E3779B97F4A7C15ull;
-  auto next = [&](unsigned below) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<unsigned>((state >> 33) % below);
-  };
-  auto digits = [&](unsigned count) {
-    std::string d;
-    for (unsigned i = 0; i < count; ++i) d += static_cast<char>('0' + next(10));
-    return d;
-  };
+  testing_support::RandomDigits random(0x9E3779B97F4A7C15ull);
+  auto next = [&](unsigned below) { return random.Below(below); };
+  auto digits = [&](unsigned count) { return random.Digits(count); };
   int checked = 0;
   for (int i = 0; i < 20000; ++i) {
     std::string body = digits(next(12));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_digits.h"
 #include "world/world.h"
 #include "world/world_numbers.h"
 
@@ -125,16 +126,9 @@ TEST(VertexLine, TokensAreCountedPastTheFifthUpToTheCap) {
 // mixed with other tokens, each token checked against the general reader
 // of that token alone, and the count against SplitTokens.
 TEST(VertexLine, GeneratedLinesReadAsEachTokenAlone) {
-  std::uint64_t state = 0x51756f7276616c65ull;
-  auto next = [&](unsigned below) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<unsigned>((state >> 33) % below);
-  };
-  auto digits = [&](unsigned count) {
-    std::string d;
-    for (unsigned i = 0; i < count; ++i) d += static_cast<char>('0' + next(10));
-    return d;
-  };
+  testing_support::RandomDigits random(0x51756f7276616c65ull);
+  auto next = [&](unsigned below) { return random.Below(below); };
+  auto digits = [&](unsigned count) { return random.Digits(count); };
   const char* odd[] = {"e5", "1e", "-", ".", "x", "\t", "1.2.3", "1e-5", "3E+7", "1\t2",
                        "0x1p3", "inf", "+-2", "5..", "2e400", "9.9e-330"};
   auto token = [&]() -> std::string {
