@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/end_signals.h"
+#include "host/sdl/x11_property.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -34,17 +35,9 @@ int IgnoreHelperErrors(Display* d, XErrorEvent* e) {
 }
 
 bool HasWindowManager(Display* d) {
-  Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
-                                        &type, &format, &count, &after, &data) == Success &&
-                     count == 1;
-  if (data != nullptr) XFree(data);
-  return found;
+  const auto check =
+      LongsProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+  return check && check->size() == 1;
 }
 
 // The top-level windows and, under a window manager's frames, the clients
@@ -69,19 +62,7 @@ std::vector<Window> AllWindows(Display* d) {
 }
 
 bool IsTitled(Display* d, Window w, const std::string& title) {
-  Atom name = XInternAtom(d, "_NET_WM_NAME", False);
-  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool same = false;
-  if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                         &data) == Success &&
-      data != nullptr && format == 8)
-    same = title.size() == count && std::memcmp(data, title.data(), count) == 0;
-  if (data != nullptr) XFree(data);
-  return same;
+  return Utf8Property(d, w, "_NET_WM_NAME", 1024) == title;
 }
 
 // The box: a viewable window with the title that was not there before.

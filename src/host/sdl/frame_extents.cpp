@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "host/sdl/x11_property.h"
+
 namespace host::sdl {
 namespace {
 
@@ -15,23 +17,11 @@ namespace {
 // SDL keeps its own copy of these values, refreshed only as it pumps
 // events; asking the server gives the frame as it stands right now.
 bool ReadNetFrameExtents(Display* display, Window window, FrameExtents& out) {
-  Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
-  if (extents == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type,
-                         &format, &count, &after, &data) != Success)
-    return false;
-  bool ok = type == XA_CARDINAL && format == 32 && count == 4 && data != nullptr;
-  if (ok) {
-    const long* v = reinterpret_cast<const long*>(data);
-    out = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-           static_cast<int>(v[3])};
-  }
-  if (data != nullptr) XFree(data);
-  return ok;
+  const auto v = LongsProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (!v || v->size() != 4) return false;
+  out = {static_cast<int>((*v)[0]), static_cast<int>((*v)[1]), static_cast<int>((*v)[2]),
+         static_cast<int>((*v)[3])};
+  return true;
 }
 #endif
 
