@@ -24,9 +24,11 @@ def root_size(s):
     return (int(width.group(1)), int(height.group(1))) if width and height else None
 
 
-def ends_by(s, game, sig, what):
+def ends_by(s, game, sig, what, stopped=False):
     screen = root_size(s)
     game.proc.send_signal(sig)
+    if stopped:
+        game.proc.send_signal(signal.SIGCONT)
     try:
         status = game.wait_exit(timeout=PROMPTLY)
     except xdrive.DriveError:
@@ -68,25 +70,32 @@ def in_frame_loop(s, sig, fullscreen):
     game.close()
 
 
+WORLD_BYTES = 1 << 30  # the largest world file the program reads
+
+
 def while_reading(s, sig):
-    """A world of one comment line 64 GB long (a hole in a sparse file):
-    read to its end it would take far longer than the test may wait."""
+    """A world of one comment line as long as a world file may be (a hole
+    in a sparse file): its reading lasts long enough to be caught at it, and
+    the program is held there (SIGSTOP) while the signal is sent."""
     work = s.workdir()
     with open(os.path.join(work, "data", "world.txt"), "wb") as f:
         f.write(b"/")
-        f.truncate(64 << 30)
+        f.truncate(WORLD_BYTES)
     game = s.start(cwd=work)
 
-    def reading():
+    def read_so_far():
         try:
             with open("/proc/%d/io" % game.proc.pid) as io:
-                return int(re.search(r"rchar: (\d+)", io.read()).group(1)) > (64 << 20)
+                return int(re.search(r"rchar: (\d+)", io.read()).group(1))
         except (OSError, AttributeError):
-            return False
-    xdrive.poll("the program to be reading the world", reading, timeout=30)
-    s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION or xdrive.is_error_box(w)),
+            return 0
+    xdrive.poll("the program to be reading the world", lambda: read_so_far() > (64 << 20),
+                timeout=30, interval=0.005)
+    game.proc.send_signal(signal.SIGSTOP)
+    s.check(read_so_far() < WORLD_BYTES and
+            not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION or xdrive.is_error_box(w)),
             "the world is still being read when the signal comes")
-    ends_by(s, game, sig, "reading the world")
+    ends_by(s, game, sig, "reading the world", stopped=True)
     game.close()
 
 
