@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
@@ -153,4 +154,37 @@ TEST(SdlHostRules, WhichListedModeASwitchRequestMeans) {
     EXPECT_EQ(host::sdl::ModeSatisfies(listed, c.request, current), c.matches)
         << c.request.dmFields << " " << c.request.dmPelsWidth << "x" << c.request.dmPelsHeight
         << "x" << c.request.dmBitsPerPel << "@" << c.request.dmDisplayFrequency;
+}
+
+// The mode a switch takes among those that satisfy it. Left out, the rate
+// stays what it is: a desktop at "0 Hz" (a rate the driver does not know)
+// keeps its own mode, not the 75 Hz mode of its size listed before it.
+TEST(SdlHostRules, ASwitchThatNamesNoRateKeepsTheRefreshOrTakesTheNearest) {
+  constexpr std::uint32_t kSize = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  const std::vector<DevMode> listed = {
+      {0, 32, 1280, 1024, 75}, {0, 32, 1280, 1024, 60}, {0, 32, 1280, 1024, 0},
+      {0, 32, 1024, 768, 85},  {0, 32, 1024, 768, 70},  {0, 32, 1024, 768, 50},
+      {0, 16, 1024, 768, 60},
+  };
+  struct Case {
+    const char* what;
+    DevMode request;
+    std::uint32_t currentHz;
+    int chosen;
+  } cases[] = {
+      {"the desktop's 0 Hz, offered", {kSize, 32, 1280, 1024, 75}, 0, 2},
+      {"the desktop's 60 Hz, offered", {kSize, 32, 1280, 1024, 0}, 60, 1},
+      {"the desktop's 75 Hz, offered", {kSize, 32, 1280, 1024, 0}, 75, 0},
+      {"60 Hz not offered at 1024 x 768: 50 and 70 are as near", {kSize, 32, 1024, 768, 0}, 60, 4},
+      {"nearest below", {kSize, 32, 1024, 768, 0}, 52, 5},
+      {"nearest above everything", {kSize, 32, 1024, 768, 0}, 144, 3},
+      {"the depth still counts", {kSize, 16, 1024, 768, 0}, 85, 6},
+      {"a named rate takes the first at that rate", {kSize | DM_DISPLAYFREQUENCY, 32, 1280, 1024, 60}, 0, 1},
+      {"a named rate not offered", {kSize | DM_DISPLAYFREQUENCY, 32, 1280, 1024, 30}, 60, -1},
+      {"a size not offered", {kSize, 32, 800, 600, 0}, 60, -1},
+  };
+  for (const auto& c : cases) {
+    const DevMode current{0, 32, 1280, 1024, c.currentHz};
+    EXPECT_EQ(host::sdl::ChosenMode(listed, c.request, current), c.chosen) << c.what;
+  }
 }

@@ -21,6 +21,15 @@ std::uint32_t ReportedBitsPerPixel(int bytesPerPixel, int bitsPerPixel);
 bool ModeSatisfies(const DevMode& listed, const DevMode& request,
                    const DevMode& current);
 
+// The listed mode a switch request takes, by its index in `listed`; -1
+// when none satisfies the request. A request that names a refresh rate
+// takes the first mode at that rate. One that names none keeps the current
+// refresh where a mode of the asked size and depth offers it, else takes
+// the nearest rate (of two as near, the one listed first): leaving the rate
+// out is no licence to change it.
+int ChosenMode(const std::vector<DevMode>& listed, const DevMode& request,
+               const DevMode& current);
+
 // The first display's modes as SDL lists them, or its desktop mode alone
 // when the driver lists none of a real size (the offscreen driver lists one
 // empty mode).
