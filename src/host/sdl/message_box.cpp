@@ -2,10 +2,9 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
-
 #include "host/host.h"
 #include "host/end_signals.h"
+#include "host/posix/terminal_echo.h"
 #include "host/sdl/box_watch.h"
 
 namespace host::sdl {
@@ -36,9 +35,9 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
                    SDL_Window* parent) {
   const BoxLayout layout = LayoutFor(style);
   // Said on the terminal first, so that it is there even if the box
-  // cannot show or the program is ended while it is up.
-  std::fprintf(stderr, "%s\n", OneLine(title, text).c_str());
-  std::fflush(stderr);
+  // cannot show or the program is ended while it is up; as far as the
+  // terminal, or whatever stands in its place, takes it.
+  EchoToStandardError(OneLine(title, text));
   if (EndRequested() != 0) return layout.defaultId;
   SDL_Rect screen{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(0, &screen) != 0) screen.w = 0;
