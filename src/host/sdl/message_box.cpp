@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "host/host.h"
-#include "host/end_signals.h"
-#include "host/sdl/box_watch.h"
+#include "host/posix/end_signals.h"
+#include "host/sdl/x11/box_watch.h"
 
 namespace host::sdl {
 

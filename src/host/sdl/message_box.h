@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/box_text.h"
+#include "host/common/box_text.h"
 
 struct SDL_Window;
 

@@ -8,10 +8,10 @@
 #include <vector>
 #include <unistd.h>
 
-#include "host/end_signals.h"
+#include "host/posix/end_signals.h"
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
-#include "host/sdl/frame_extents.h"
+#include "host/sdl/x11/frame_extents.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/message_box.h"
 

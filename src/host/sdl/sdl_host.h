@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "host/monotonic_clock.h"
+#include "host/posix/monotonic_clock.h"
 #include "host/sdl/picture.h"
 #include "host/swap_pacing.h"
 

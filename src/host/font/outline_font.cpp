@@ -1,4 +1,4 @@
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,4 +1,4 @@
-#include "host/sdl/frame_extents.h"
+#include "host/sdl/x11/frame_extents.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 #endif
 
-#include "host/sdl/x11_property.h"
+#include "host/sdl/x11/x11_property.h"
 
 namespace host::sdl {
 namespace {
