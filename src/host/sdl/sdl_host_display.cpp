@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "host/common/mode_matching.h"
 #include "host/sdl/display_modes.h"
 #include "host/sdl/sdl_host.h"
 
