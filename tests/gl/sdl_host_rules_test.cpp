@@ -89,13 +89,13 @@ TEST(SdlHostRules, MessageBoxButtonsIconsAndKeyboardDefaults) {
       EXPECT_EQ(layout.buttons[1].id, IDNO);
       EXPECT_STREQ(layout.buttons[1].text, "No");
       EXPECT_EQ(layout.buttons[1].flags, kEscape);
-      EXPECT_EQ(layout.defaultId, IDYES);
+      EXPECT_EQ(layout.unansweredId, IDNO) << "a question nobody could answer is answered No";
     } else {
       ASSERT_EQ(layout.buttons.size(), 1u);
       EXPECT_EQ(layout.buttons[0].id, IDOK);
       EXPECT_STREQ(layout.buttons[0].text, "OK");
       EXPECT_EQ(layout.buttons[0].flags, kReturn | kEscape);
-      EXPECT_EQ(layout.defaultId, IDOK);
+      EXPECT_EQ(layout.unansweredId, IDOK);
     }
   }
 }
@@ -188,4 +188,36 @@ TEST(SdlHostRules, ASwitchThatNamesNoRateKeepsTheRefreshOrTakesTheNearest) {
     const DevMode current{0, 32, 1280, 1024, c.currentHz};
     EXPECT_EQ(host::sdl::ChosenMode(listed, c.request, current), c.chosen) << c.what;
   }
+}
+
+// A signal during a box that reports a failure keeps the failure's status;
+// during any other box, the status of a run a signal ended.
+TEST(SdlHostRules, ASignalDuringAFailureBoxEndsWithTheFailuresStatus) {
+  struct Case {
+    int style;
+    int status;
+  } cases[] = {
+      {MB_OK | MB_ICONSTOP, 1},            // a run-time error; "Program Will Now Close."
+      {MB_OK | MB_ICONEXCLAMATION, 1},     // the window could not be opened
+      {MB_YESNO | MB_ICONQUESTION, 0},     // the start-up question
+      {MB_YESNO | MB_ICONEXCLAMATION, 0},  // the mode question: nothing has failed yet
+      {MB_OK | MB_ICONINFORMATION, 0},     // a shutdown notice; the run goes on
+      {MB_OK, 0},                          // the mode could not be restored; the run goes on
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host::sdl::EndedBySignalStatus(c.style), c.status) << std::hex << c.style;
+}
+
+// A box that could not be shown says why and what it was taken to answer.
+TEST(SdlHostRules, ABoxThatCannotShowSaysWhyAndItsAnswer) {
+  EXPECT_EQ(host::sdl::UnshownLine("Start FullScreen?", "No message system available",
+                                   host::sdl::LayoutFor(MB_YESNO | MB_ICONQUESTION)),
+            "Quorvale: the message box \"Start FullScreen?\" could not be shown (No message "
+            "system available); it is answered No");
+  EXPECT_EQ(host::sdl::UnshownLine("Quorvale", "", host::sdl::LayoutFor(MB_OK | MB_ICONSTOP)),
+            "Quorvale: the message box \"Quorvale\" could not be shown (SDL gives no reason); it "
+            "is answered OK");
+  const std::string line = host::sdl::UnshownLine(
+      "ERROR", std::string(5000, 'r'), host::sdl::LayoutFor(MB_OK | MB_ICONEXCLAMATION));
+  EXPECT_LT(line.size(), 400u) << "a library's reason is shortened";
 }
