@@ -373,10 +373,10 @@ class Game:
 
     QUESTION = "Start FullScreen?"
 
-    def __init__(self, server, argv, cwd):
+    def __init__(self, server, argv, cwd, env=None):
         self.server = server
         self.log = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(argv, cwd=cwd, env=server.env,
+        self.proc = subprocess.Popen(argv, cwd=cwd, env=env or server.env,
                                      stdout=self.log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
 
