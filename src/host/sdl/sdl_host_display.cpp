@@ -86,6 +86,7 @@ int SdlHost::ChangeDisplaySettingsA(const DevMode& mode, std::uint32_t flags) {
     modeIndex_ = wanted;
     for (auto& [id, f] : forms_)
       if (f.shown && f.maximized) ApplyFullscreen(f);
+    ModesChanged();
   }
   return DISP_CHANGE_SUCCESSFUL;
 }
@@ -95,6 +96,7 @@ void SdlHost::RestoreDesktop() {
   modeIndex_ = -1;
   for (auto& [id, f] : forms_)
     if (f.shown && f.maximized) ApplyFullscreen(f);
+  ModesChanged();
 }
 
 HDC SdlHost::CreateICA(const std::string& driver, const std::string&, const std::string&) {
