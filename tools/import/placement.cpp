@@ -6,17 +6,18 @@
 #include <numbers>
 
 #include "import_error.h"
+#include "world/first_view.h"
 
 namespace quorvale_import {
 namespace {
 
-// Where the player starts (mGameSetup) and how it sees (the projection):
-// at (3.5, 0, 6.3), the eye 0.6 higher, facing 25 degrees left of -z and
-// looking 5.5 degrees up, with a vertical field of view of 45 degrees. The
-// window is wider than tall, so the vertical field is the narrower one.
-constexpr double kStartX = 3.5, kStartZ = 6.3, kEyeHeight = 0.6;
-constexpr double kFacingDegrees = 25, kPitchUpDegrees = 5.5;
-constexpr double kHalfFieldDegrees = 22.5;
+// The first view, as the game sets it up. The window is wider than tall,
+// so the vertical field is the narrower one.
+constexpr double kStartX = FirstView::kStartX, kStartZ = FirstView::kStartZ;
+constexpr double kEyeHeight = FirstView::kEyeHeight;
+constexpr double kFacingDegrees = FirstView::kFacingDegrees;
+constexpr double kPitchUpDegrees = -FirstView::kPitchDegrees;
+constexpr double kHalfFieldDegrees = FirstView::kFieldOfViewDegrees / 2;
 // A little room between the model and the edges of the picture.
 constexpr double kMargin = 1.05;
 
