@@ -61,9 +61,9 @@ TEST_F(ImportFailureTest, ModelsThatCannotBeImported) {
   } cases[] = {
       {"missing.obj", "", "No such file"},
       {"folder.obj", "", "not a regular file"},
-      {"broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [ {", "cannot read the model"},
-      {"noise.xyz", "\x01\x02\x03 not a model\xff", "cannot read the model"},
-      {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\np 1\n", "has no triangles"},
+      {"broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [ {", "cut short or damaged"},
+      {"noise.xyz", "\x01\x02\x03 not a model\xff", "not a model format the importer knows"},
+      {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\np 1\n", "has no faces"},
       {"empty.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
                     "property float y\nproperty float z\nend_header\n", ""},
       {"huge.obj", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "no triangles with finite corners"},
@@ -185,6 +185,9 @@ TEST_F(ImportFailureTest, CommandLinesThatCannotBeUsed) {
       {{"--max-triangles", "32768", m}, "from 1 to 32767"},
       {{"--max-triangles", "0", m}, "from 1 to 32767"},
       {{"--as-is", "--scale", "2", m}, "--as-is goes with neither"},
+      {{"--up", "w", m}, "--up needs one of x, y, z"},
+      {{"--real-size", "--scale", "2", m}, "give one"},
+      {{"--picture=", m}, "--picture needs a file"},
       {{"--bogus", m}, "unknown option \"--bogus\""},
       {{"-x", m}, "unknown option \"-x\""},
       {{"--force=yes", m}, "--force takes no value"},

@@ -292,7 +292,13 @@ TEST_F(ImportModelTest, AsciiStlFacetsAreRead) {
   fs::path model = Model("facet.stl",
                          "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 2 0 0\n"
                          "vertex 0 1 0.5\nendloop\nendfacet\nendsolid t\n");
+  // z up, as STL files are: (x, y, z) becomes (x, z, -y).
   auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {2, 0, 0}, {0, 0.5, -1}}}, 0));
+  // --up y keeps the file's axes.
+  fs::remove_all(dir_ / "out");
+  world = ImportAndLoad({"--as-is", "--up", "y", model.string(), (dir_ / "out").string()});
   ASSERT_EQ(world.size(), 1u);
   EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {2, 0, 0}, {0, 1, 0.5}}}, 0));
 }

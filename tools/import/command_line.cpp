@@ -134,6 +134,21 @@ Request Parse(int argc, const char* const* argv, Options& options) {
     } else if (name == "--as-is") {
       noValue();
       options.asIs = true;
+    } else if (name == "--real-size") {
+      noValue();
+      options.realSize = true;
+    } else if (name == "--floor" || name == "--no-floor") {
+      noValue();
+      options.floor = name == "--floor";
+    } else if (name == "--up") {
+      std::string_view axis = takesValue();
+      options.up = AxisFrom(axis);
+      if (!options.up)
+        throw UsageError{"--up needs one of x, y, z, -x, -y, -z, not \"" + Shown(axis) + "\""};
+    } else if (name == "--picture") {
+      std::string_view picture = takesValue();
+      if (picture.empty()) throw UsageError{"--picture needs a file"};
+      options.picture = std::string(picture);
     } else if (name == "--scale") {
       options.scale = ScaleFrom(takesValue());
     } else if (name == "--offset") {
@@ -146,8 +161,10 @@ Request Parse(int argc, const char* const* argv, Options& options) {
   }
   if (operands.empty()) throw UsageError{"no model given"};
   if (operands.size() > 2) throw UsageError{"one model and at most one folder, please"};
-  if (options.asIs && (options.scale || options.offset))
-    throw UsageError{"--as-is goes with neither --scale nor --offset"};
+  if (options.asIs && (options.scale || options.offset || options.realSize))
+    throw UsageError{"--as-is goes with neither --scale, --offset nor --real-size"};
+  if (options.realSize && options.scale)
+    throw UsageError{"--real-size and --scale each set the size; give one"};
   options.model = std::string(operands[0]);
   if (operands.size() == 2) options.folder = std::string(operands[1]);
   return Request::Import;
@@ -171,7 +188,7 @@ std::string Import(const Options& options, const fs::path& shipped) {
   if (!options.force && fs::exists(fs::symlink_status(world, ec)))
     throw ImportError(Shown(world.string()) + " already exists; --force replaces it");
 
-  Model model = ReadModel(options.model);
+  Model model = ReadModelConfined(options.model, options.up);
   const std::size_t read = model.triangles.size();
   std::vector<OGLUtils::WorldTriangle> triangles = Simplify(model.triangles, options.maxTriangles);
   model.triangles = {};
