@@ -187,6 +187,113 @@ std::string LooseTrianglesObj(int count) {
   return s.str();
 }
 
+namespace {
+
+std::string ColladaTriangleLibrary() {
+  return R"(<library_geometries>
+    <geometry id="tri"><mesh>
+      <source id="pos"><float_array id="pos-a" count="9">0 0 0 1 0 0 0 1 0</float_array>
+        <technique_common><accessor source="#pos-a" count="3" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+        </accessor></technique_common></source>
+      <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#verts" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+)";
+}
+
+std::string Collada(const std::string& body) {
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><up_axis>Y_UP</up_axis></asset>
+)" + ColladaTriangleLibrary() +
+         body + R"(  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+}
+
+}  // namespace
+
+std::string SelfInstancingCollada() {
+  return Collada(R"(  <library_nodes>
+    <node id="a"><instance_geometry url="#tri"/><instance_node url="#b"/></node>
+    <node id="b"><instance_node url="#a"/></node>
+  </library_nodes>
+  <library_visual_scenes>
+    <visual_scene id="scene"><node id="top"><instance_node url="#a"/></node></visual_scene>
+  </library_visual_scenes>
+)");
+}
+
+std::string DoublingCollada(int levels) {
+  std::ostringstream s;
+  s << "  <library_nodes>\n    <node id=\"n0\"><instance_geometry url=\"#tri\"/></node>\n";
+  for (int i = 1; i <= levels; ++i)
+    s << "    <node id=\"n" << i << "\"><instance_node url=\"#n" << i - 1
+      << "\"/><node><translate>1 0 0</translate><instance_node url=\"#n" << i - 1
+      << "\"/></node></node>\n";
+  s << "  </library_nodes>\n  <library_visual_scenes>\n    <visual_scene id=\"scene\"><node>"
+       "<instance_node url=\"#n" << levels << "\"/></node></visual_scene>\n"
+       "  </library_visual_scenes>\n";
+  return Collada(s.str());
+}
+
+namespace {
+
+std::string GltfTriangle(const std::string& nodes, const std::string& uri) {
+  return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [)" + nodes + R"(],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+     "min": [0, 0, 0], "max": [1, 1, 0]},
+    {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}
+  ],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 6}
+  ],
+  "buffers": [{"byteLength": 42, "uri": ")" + uri + R"("}]
+}
+)";
+}
+
+}  // namespace
+
+std::string TriangleBuffer() {
+  std::string buffer;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) Put(buffer, f);
+  for (std::uint16_t i : {0, 1, 2}) Put(buffer, i);
+  return buffer;
+}
+
+std::string GltfWithBufferUri(const std::string& uri) {
+  return GltfTriangle(R"({"mesh": 0})", uri);
+}
+
+std::string DeepGltf(int depth) {
+  std::string nodes;
+  for (int i = 0; i < depth; ++i)
+    nodes += (i ? ",\n" : "") +
+             (i + 1 < depth ? R"({"children": [)" + std::to_string(i + 1) + "]}" : R"({"mesh": 0})");
+  return GltfTriangle(nodes, "data:application/octet-stream;base64," + Base64(TriangleBuffer()));
+}
+
+std::string GlbWithHugeJsonLength() {
+  std::string json = R"({"asset":{"version":"2.0"}})";
+  while (json.size() % 4) json += ' ';
+  std::string glb = "glTF";
+  Put<std::uint32_t>(glb, 2);
+  Put<std::uint32_t>(glb, static_cast<std::uint32_t>(12 + 8 + json.size()));
+  Put<std::uint32_t>(glb, 0xFFFFFFF0u);  // the chunk's length: a lie
+  Put<std::uint32_t>(glb, 0x4E4F534Au);  // "JSON"
+  return glb + json;
+}
+
 Run Import(const std::vector<std::string>& args, const fs::path& shipped) {
   std::vector<const char*> argv{"quorvale-import"};
   for (const std::string& a : args) argv.push_back(a.c_str());

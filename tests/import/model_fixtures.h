@@ -46,6 +46,21 @@ std::string RippledGridObj(int quadsX, int quadsZ);
 // `count` triangles sharing no corner, side by side on a grid.
 std::string LooseTrianglesObj(int count);
 
+// Hostile models, each small, for the reader's confinement and limits.
+// COLLADA whose node instances itself: endless nesting.
+std::string SelfInstancingCollada();
+// COLLADA of `levels` library nodes, each instancing the one below twice:
+// 2^levels triangles from a few kilobytes.
+std::string DoublingCollada(int levels);
+// glTF whose nodes form one chain `depth` deep, the last holding a triangle.
+std::string DeepGltf(int depth);
+// glTF of one triangle whose buffer is the file `uri` (any text).
+std::string GltfWithBufferUri(const std::string& uri);
+// The 60 bytes of that buffer: three corners and their indices.
+std::string TriangleBuffer();
+// GLB whose JSON chunk claims 0xFFFFFFF0 bytes.
+std::string GlbWithHugeJsonLength();
+
 struct Run {
   int status = -1;
   std::string out, err;

@@ -99,6 +99,16 @@ ConfinedIOSystem::~ConfinedIOSystem() {
 }
 
 int ConfinedIOSystem::OpenInside(const std::string& path, std::string& why) const {
+  int fd = OpenChecked(path, why);
+  if (fd < 0 && firstRefusal_.empty() && why != std::strerror(ENOENT)) {
+    std::error_code ec;
+    fs::path shown = fs::absolute(path, ec).lexically_normal().lexically_relative(folder_);
+    firstRefusal_ = Shown((shown.empty() ? fs::path(path) : shown).string()) + ": " + why;
+  }
+  return fd;
+}
+
+int ConfinedIOSystem::OpenChecked(const std::string& path, std::string& why) const {
   std::optional<fs::path> rest = Below(folder_, path);
   if (!rest) {
     why = "outside the model's folder";

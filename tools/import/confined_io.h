@@ -41,10 +41,18 @@ class ConfinedIOSystem : public Assimp::IOSystem {
   // above, or -1 with `why` saying in plain words what was refused.
   int OpenInside(const std::string& path, std::string& why) const;
 
+  // The first file refused other than for not existing, and why, for the
+  // message of a model that then cannot be read: "fifo.bin: not a regular
+  // file". Empty when none was.
+  const std::string& FirstRefusal() const { return firstRefusal_; }
+
  private:
+  int OpenChecked(const std::string& path, std::string& why) const;
+
   std::filesystem::path folder_;  // absolute, lexically normal
   int folderFd_ = -1;
   std::uint64_t maxFileBytes_;
+  mutable std::string firstRefusal_;
 };
 
 }  // namespace quorvale_import

@@ -222,8 +222,10 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
     if (assimp == "std::bad_alloc") throw std::bad_alloc();
-    std::string cause = PlainCause(assimp, static_cast<std::uintmax_t>(st.st_size),
-                                   importer.IsExtensionSupported("." + extension));
+    std::string cause = io->FirstRefusal().empty()
+                            ? PlainCause(assimp, static_cast<std::uintmax_t>(st.st_size),
+                                         importer.IsExtensionSupported("." + extension))
+                            : "a file it names is not read, " + io->FirstRefusal();
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
                       (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
   }
