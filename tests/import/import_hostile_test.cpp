@@ -158,9 +158,12 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   }
   if (quorvale_import::AddressSpaceBounded()) {
     try {
-      RunInChild("m.obj", tight, 100, [](int) {
-        std::vector<std::vector<char>> hold;
-        for (;;) hold.emplace_back(64 << 20, 'x');
+      RunInChild("m.obj", ChildLimits{}, 100, [](int) {
+        // Touched a page at a time, so the memory is really taken.
+        for (;;) {
+          auto* block = new char[64 << 20];
+          for (std::size_t i = 0; i < (64u << 20); i += 4096) block[i] = 1;
+        }
         return 0;
       });
       ADD_FAILURE() << "no error";
