@@ -160,9 +160,11 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
     try {
       RunInChild("m.obj", ChildLimits{}, 100, [](int) {
         // Touched a page at a time, so the memory is really taken.
+        std::vector<volatile char*> hold;
         for (;;) {
-          auto* block = new char[64 << 20];
+          volatile char* block = new char[64 << 20];
           for (std::size_t i = 0; i < (64u << 20); i += 4096) block[i] = 1;
+          hold.push_back(block);
         }
         return 0;
       });

@@ -1,5 +1,8 @@
 #include "model_fixtures.h"
 
+#include <stb_image_write.h>
+
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -189,6 +192,97 @@ std::string LooseTrianglesObj(int count) {
 
 namespace {
 
+// The 12 triangles of a closed box, outward faces wound counter-clockwise.
+constexpr int kBoxFaces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                  {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+
+std::array<double, 3> BoxCorner(int i, double sx, double sy, double sz) {
+  return {i & 1 ? sx : 0, i & 2 ? sy : 0, i & 4 ? sz : 0};
+}
+
+void AppendToString(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::vector<unsigned char> Pixels(int width, int height, unsigned rgb) {
+  std::vector<unsigned char> p(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < p.size(); i += 3) {
+    p[i] = static_cast<unsigned char>(rgb >> 16);
+    p[i + 1] = static_cast<unsigned char>(rgb >> 8);
+    p[i + 2] = static_cast<unsigned char>(rgb);
+  }
+  return p;
+}
+
+}  // namespace
+
+std::string BoxStl(double sx, double sy, double sz) {
+  std::ostringstream s;
+  s << "solid box\n";
+  for (const auto& f : kBoxFaces) {
+    s << "facet normal 0 0 0\nouter loop\n";
+    for (int c : f) {
+      auto p = BoxCorner(c, sx, sy, sz);
+      s << "vertex " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+    }
+    s << "endloop\nendfacet\n";
+  }
+  s << "endsolid box\n";
+  return s.str();
+}
+
+std::string CentimetreCollada() {
+  std::ostringstream pos, idx;
+  for (int i = 0; i < 8; ++i) {
+    auto p = BoxCorner(i, 50, 40, 180);
+    pos << p[0] << ' ' << p[1] << ' ' << p[2] << ' ';
+  }
+  for (const auto& f : kBoxFaces) idx << f[0] << ' ' << f[1] << ' ' << f[2] << ' ';
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="centimeter" meter="0.01"/><up_axis>Z_UP</up_axis></asset>
+  <library_geometries>
+    <geometry id="box"><mesh>
+      <source id="pos"><float_array id="pos-a" count="24">)" + pos.str() + R"(</float_array>
+        <technique_common><accessor source="#pos-a" count="8" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+        </accessor></technique_common></source>
+      <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
+      <triangles count="12"><input semantic="VERTEX" source="#verts" offset="0"/><p>)" +
+         idx.str() + R"(</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene"><node id="n"><instance_geometry url="#box"/></node></visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+}
+
+std::string Png(int width, int height, unsigned rgb) {
+  std::string out;
+  auto p = Pixels(width, height, rgb);
+  stbi_write_png_to_func(AppendToString, &out, width, height, 3, p.data(), width * 3);
+  return out;
+}
+
+std::string Jpeg(int width, int height, unsigned rgb) {
+  std::string out;
+  auto p = Pixels(width, height, rgb);
+  stbi_write_jpg_to_func(AppendToString, &out, width, height, 3, p.data(), 95);
+  return out;
+}
+
+std::string Tga(int width, int height, unsigned rgb) {
+  std::string out;
+  auto p = Pixels(width, height, rgb);
+  stbi_write_tga_to_func(AppendToString, &out, width, height, 3, p.data());
+  return out;
+}
+
+namespace {
+
 std::string ColladaTriangleLibrary() {
   return R"(<library_geometries>
     <geometry id="tri"><mesh>
@@ -281,6 +375,31 @@ std::string DeepGltf(int depth) {
     nodes += (i ? ",\n" : "") +
              (i + 1 < depth ? R"({"children": [)" + std::to_string(i + 1) + "]}" : R"({"mesh": 0})");
   return GltfTriangle(nodes, "data:application/octet-stream;base64," + Base64(TriangleBuffer()));
+}
+
+std::string AnimatedGltf() {
+  std::string buffer = TriangleBuffer();
+  buffer += std::string(2, '\0');  // to a multiple of four
+  for (float f : {0.f, 1.f}) Put(buffer, f);  // 44: the key times (none used)
+  const std::string nodes = R"({"mesh": 0, "name": "moving"})";
+  std::string gltf = GltfTriangle(nodes, "data:application/octet-stream;base64," + Base64(buffer));
+  // The buffer grew, and a sampler of no keys joins it.
+  const std::string length = R"("byteLength": 42, "uri")";
+  gltf.replace(gltf.find(length), length.size(), R"("byteLength": 52, "uri")");
+  const std::string end = "\n}\n";
+  gltf.replace(gltf.rfind(end), end.size(), R"(,
+  "animations": [{"channels": [{"sampler": 0, "target": {"node": 0, "path": "translation"}}],
+                  "samplers": [{"input": 2, "output": 3}]}]
+}
+)");
+  const std::string views = R"({"buffer": 0, "byteOffset": 36, "byteLength": 6})";
+  gltf.replace(gltf.find(views), views.size(), std::string(views) + R"(,
+    {"buffer": 0, "byteOffset": 44, "byteLength": 8})");
+  const std::string accessors = R"({"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"})";
+  gltf.replace(gltf.find(accessors), accessors.size(), std::string(accessors) + R"(,
+    {"bufferView": 2, "componentType": 5126, "count": 0, "type": "SCALAR", "min": [0], "max": [1]},
+    {"bufferView": 2, "componentType": 5126, "count": 0, "type": "VEC3"})");
+  return gltf;
 }
 
 std::string GlbWithHugeJsonLength() {

@@ -46,6 +46,23 @@ std::string RippledGridObj(int quadsX, int quadsZ);
 // `count` triangles sharing no corner, side by side on a grid.
 std::string LooseTrianglesObj(int count);
 
+// ASCII STL of a closed box `sx` x `sy` x `sz` from the origin, made z up
+// as CAD and printing write them (a tower when sz is the largest).
+std::string BoxStl(double sx, double sy, double sz);
+
+// COLLADA in centimetres, Z_UP: a closed box 50 x 40 (x, y) and 180 high.
+std::string CentimetreCollada();
+
+// glTF of one triangle with an animation whose only channel has no keys:
+// Assimp's check of the scene refuses it unless the animation is dropped.
+std::string AnimatedGltf();
+
+// A PNG, a JPEG or a TGA of `width` x `height` pixels, all of one colour
+// (red, green, blue), encoded by stb_image_write.
+std::string Png(int width, int height, unsigned rgb);
+std::string Jpeg(int width, int height, unsigned rgb);
+std::string Tga(int width, int height, unsigned rgb);
+
 // Hostile models, each small, for the reader's confinement and limits.
 // COLLADA whose node instances itself: endless nesting.
 std::string SelfInstancingCollada();

@@ -143,8 +143,9 @@ std::string BmpFromPicture(const std::filesystem::path& image) {
 
 std::string ProgramCannotRead(const std::filesystem::path& picture) {
   // The program's own reader, through its host not started: no display is
-  // needed to decode a picture.
-  host::sdl::SdlHost sdlHost;
+  // needed to decode a picture. One host for the process, as the reader
+  // keeps its picture box for the life of the program.
+  static host::sdl::SdlHost sdlHost;
   host::Install(&sdlHost);
   std::string why;
   try {
@@ -156,7 +157,6 @@ std::string ProgramCannotRead(const std::filesystem::path& picture) {
   } catch (const std::bad_alloc&) {
     why = host::BoxLine(host::ProductName(), base::RuntimeError(base::ErrorKind::OutOfMemory).BoxText());
   }
-  host::Install(nullptr);
   return why;
 }
 
