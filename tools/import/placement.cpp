@@ -243,26 +243,16 @@ Placement PlaceInView(const std::vector<OGLUtils::WorldTriangle>& triangles,
       best = BestSpot(Scaled(model, *scale), Need::ClearOfTitle, most, title);
       bestScale = *scale;
     } else {
-      // The largest size up to kFitSize across that has a spot, by halving
-      // the range of sizes that do and do not.
-      double low = 0, high = fitted;  // low: a size with a spot, or 0
-      Spot at = BestSpot(Scaled(model, high), Need::ClearOfTitle, most, title);
-      if (at.score > 0) {
-        best = at;
-        low = high;
-      }
-      for (int step = 0; step < 30 && low < high; ++step) {
-        const double mid = (low + high) / 2;
-        at = BestSpot(Scaled(model, mid), Need::ClearOfTitle, most, title);
-        if (at.score > 0) {
+      // The size, up to kFitSize across, that looks largest in its best
+      // spot; a smaller size must look clearly larger to win, so that of
+      // near equals the model stays large in the world.
+      for (double size = fitted; size > fitted * 1e-4; size *= 0.85) {
+        Spot at = BestSpot(Scaled(model, size), Need::ClearOfTitle, most, title);
+        if (at.score > 0 && at.score > best.score * 1.05) {
           best = at;
-          low = mid;
-          if (high - low < high * 0.01) break;
-        } else {
-          high = mid;
+          bestScale = size;
         }
       }
-      bestScale = low;
     }
     if (best.score <= 0) break;
     Placement p = At(model, bestScale, best);
