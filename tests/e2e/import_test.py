@@ -123,10 +123,11 @@ def take_importer_option():
     return path
 
 
-def first_view(s, folder, label):
-    """Starts the program in `folder`, answers No, and returns the settled
-    first picture at the start caption; then ends it with Esc."""
-    game = s.start(cwd=folder)
+def first_view(s, folder, label, argv=None):
+    """Starts the program in `folder` (or with `argv`), answers No, and
+    returns the settled first picture at the start caption; then ends it
+    with Esc."""
+    game = s.start(cwd=folder, argv=argv)
     box = game.wait_question()
     game.answer(box, yes=False)
     window = game.wait_main_window(GAME_SIZE)
@@ -200,22 +201,82 @@ def body(s, importer):
         check_clear_of_title(s, "the " + label, picture, bare)
 
     # With its floor, as imported by default: the picture of the README.
-    house = os.path.join(tmp, "my house.obj")
+    os.makedirs(os.path.join(tmp, "models"))
+    house = os.path.join(tmp, "models", "my house.obj")
     with open(house, "w") as f:
         f.write(house_obj())
     floored = os.path.join(tmp, "house-world")
     done = subprocess.run([importer, house, floored], capture_output=True, text=True, timeout=60)
+    imported_house = None
     if s.check(done.returncode == 0, "the house imports with its floor: " + done.stderr.strip()):
-        picture = first_view(s, floored, "imported-model")
+        imported_house = first_view(s, floored, "imported-model")
         alone = first_view(s, os.path.join(tmp, "house.obj-alone"), "house-alone")
-        s.check(picture.changed_fraction(alone) > 0.1,
+        s.check(imported_house.changed_fraction(alone) > 0.1,
                 "the floor shows under the house (%.3f of the picture)"
-                % picture.changed_fraction(alone))
+                % imported_house.changed_fraction(alone))
 
-    installed(s, model)
+    installed(s, model, house, imported_house)
 
 
-def installed(s, model):
+def listing(folder):
+    """Every file and folder below `folder`, relative to it."""
+    out = []
+    for top, dirs, files in os.walk(folder):
+        out += [os.path.relpath(os.path.join(top, n), folder) for n in dirs + files]
+    return sorted(out)
+
+
+def launcher_plays_model(s, launcher, house, imported_house):
+    """`quorvale MODEL` through the installed launcher: the model, whose
+    name holds a space, is imported into the cache and played; nothing is
+    written beside it, and the cached world is reused while the model is
+    unchanged."""
+    cache = os.path.join(s.server.tmp, "cache home")
+    s.server.env["XDG_CACHE_HOME"] = cache
+    beside = listing(os.path.dirname(house))
+    elsewhere = os.path.join(s.server.tmp, "elsewhere")
+    os.makedirs(elsewhere)
+    try:
+        picture = first_view(s, elsewhere, "launcher-model", argv=[launcher, house])
+        if imported_house is not None:
+            s.check(picture.changed_fraction(imported_house) < 0.001,
+                    "the launcher shows the model as the importer placed it (%.4f changed)"
+                    % picture.changed_fraction(imported_house))
+        s.check(listing(os.path.dirname(house)) == beside, "nothing is written beside the model")
+        s.check(listing(elsewhere) == [], "nothing is written in the working folder")
+        worlds = os.path.join(cache, "quorvale", "worlds")
+        made = sorted(os.listdir(worlds)) if os.path.isdir(worlds) else []
+        s.check(len(made) == 1 and os.path.isfile(os.path.join(worlds, made[0], "data", "world.txt")),
+                "the world is in the cache folder: %r" % made)
+        if len(made) != 1:
+            return
+        world = os.path.join(worlds, made[0], "data", "world.txt")
+        stamp = os.stat(world).st_mtime_ns
+        first_view(s, elsewhere, "launcher-model-again", argv=[launcher, house])
+        s.check(os.stat(world).st_mtime_ns == stamp and sorted(os.listdir(worlds)) == made,
+                "an unchanged model's world is reused")
+        # A changed model is imported anew.
+        with open(house, "a") as f:
+            f.write("v 0 9 0\nv 1 9 0\nv 0 9 1\nf 19 20 21\n")
+        first_view(s, elsewhere, "launcher-model-changed", argv=[launcher, house])
+        s.check(len(os.listdir(worlds)) == 2, "a changed model gets a world of its own")
+        # A file that is no model: the importer's line, status 1, no world.
+        bad = os.path.join(s.server.tmp, "not a model.obj")
+        with open(bad, "w") as f:
+            f.write("")
+        done = subprocess.run([launcher, bad], capture_output=True, text=True, timeout=60,
+                              env=s.server.env)
+        s.check(done.returncode == 1 and "the file is empty" in done.stderr,
+                "a file that is no model ends with the importer's line: %d %r"
+                % (done.returncode, done.stderr))
+        s.check(len(os.listdir(worlds)) == 2 and not any(
+                    n.startswith(".import") for n in os.listdir(worlds)),
+                "a failed import leaves nothing in the cache: %r" % os.listdir(worlds))
+    finally:
+        del s.server.env["XDG_CACHE_HOME"]
+
+
+def installed(s, model, house, imported_house):
     prefix = os.path.join(s.server.tmp, "prefix")
     done = subprocess.run([s.args.cmake, "--install", s.args.build, "--prefix", prefix],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -238,6 +299,7 @@ def installed(s, model):
         copy = os.path.join(folder, "data", name)
         s.check(os.path.isfile(copy) and open(copy, "rb").read() == shipped,
                 "the installed tool copies the installed " + name)
+    launcher_plays_model(s, os.path.join(prefix, "bin", "quorvale"), house, imported_house)
 
 
 if __name__ == "__main__":
