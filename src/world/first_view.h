@@ -28,11 +28,11 @@ inline constexpr int kWindowWidth = 484, kWindowHeight = 448;
 inline constexpr float kTitleX = 1.7f, kTitleY = 1.2f, kTitleZ = 1.3f;
 
 // A box that holds the title's letters for the faces a desktop gives for
-// its font (one unit to the em: "Quorvale" is about 5.1 wide in DejaVu
-// Sans Bold, the capital's tail reaches 0.2 below the base line and the
+// its font (one unit to the em: "Quorvale" is 5.0 wide in DejaVu Sans
+// Bold, the capital's tail reaches 0.15 below the base line and the
 // tallest letter 0.76 above it). A test pins the drawn letters inside it.
 inline constexpr double kTitleMinX = kTitleX - 2.75, kTitleMaxX = kTitleX + 2.75;
-inline constexpr double kTitleMinY = kTitleY - 0.3, kTitleMaxY = kTitleY + 0.85;
+inline constexpr double kTitleMinY = kTitleY - 0.2, kTitleMaxY = kTitleY + 0.8;
 inline constexpr double kTitleMinZ = kTitleZ - 0.2, kTitleMaxZ = kTitleZ;
 
 }  // namespace FirstView
