@@ -1,13 +1,13 @@
 // The title as drawn lies inside the box the importer keeps models clear
 // of: every corner of the letters of "Quorvale", built from the face the
 // desktop gives for the title's font, read back through feedback mode.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "host/sdl/outline_font.h"
+#include "gl11.h"
+#include "host/font/outline_font.h"
 #include "render/mFont.h"
 #include "support/gl_context.h"
 #include "world/first_view.h"
