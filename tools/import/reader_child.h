@@ -10,7 +10,7 @@
 namespace quorvale_import {
 
 // What the reading child may use. Generous for real models (the largest
-// tried, 188 thousand triangles, reads in 0.3 s and about 150 MB), tight
+// tried, 188 thousand triangles, reads in 0.3 s), tight
 // enough that no file can take the machine with it.
 struct ChildLimits {
   std::uint64_t addressSpaceBytes = 2ull << 30;  // 2 GiB
