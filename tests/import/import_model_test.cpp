@@ -183,6 +183,22 @@ TEST_F(ImportModelTest, ColladaUpAxisZBecomesY) {
   EXPECT_NEAR((box.max[1] - box.min[1]) / (box.max[0] - box.min[0]), 3, 1e-5);
 }
 
+TEST_F(ImportModelTest, ThreeDsIsZUpAsItsEditorsWriteIt) {
+  fs::path model = Model("t.3ds", import_fixtures::ZUp3ds());
+  auto run = Import({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; z up, as 3DS files are; --up y keeps the file's axes"), std::string::npos)
+      << run.out;
+  auto world = LoadWorldIn(dir_ / "out");
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, 0}}}, 0));
+  // --up names the file's own axes, before Assimp's turn of 3DS.
+  fs::remove_all(dir_ / "out");
+  world = ImportAndLoad({"--as-is", "--up", "y", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 0, 3}}}, 0));
+}
+
 TEST_F(ImportModelTest, FbxAxisSystemZUpBecomesY) {
   fs::path model = Model("zup.fbx", import_fixtures::ZUpFbx());
   auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});

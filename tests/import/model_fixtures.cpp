@@ -132,6 +132,25 @@ std::string ZUpCollada() {
 )";
 }
 
+std::string ZUp3ds() {
+  // A chunk: its id, its length with the six bytes of this header, its body.
+  auto chunk = [](std::uint16_t id, const std::string& body) {
+    std::string out;
+    Put(out, id);
+    Put(out, static_cast<std::uint32_t>(6 + body.size()));
+    return out + body;
+  };
+  std::string vertices, faces, version;
+  Put<std::uint16_t>(vertices, 3);
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 3.f}) Put(vertices, f);
+  Put<std::uint16_t>(faces, 1);
+  for (std::uint16_t i : {0, 1, 2, 0}) Put(faces, i);  // three corners and the face's flags
+  Put<std::uint32_t>(version, 3);
+  std::string mesh = chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4120, faces));
+  std::string object = chunk(0x4000, std::string("t\0", 2) + mesh);
+  return chunk(0x4D4D, chunk(0x0002, version) + chunk(0x3D3D, object));
+}
+
 std::string ZUpFbx() {
   return "; FBX 7.4.0 project file\n"
          "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 7400\n}\n"

@@ -31,6 +31,10 @@ std::string TransformedGltf();
 // COLLADA declaring Z_UP, one triangle (0,0,0) (1,0,0) (0,0,3).
 std::string ZUpCollada();
 
+// Binary 3DS, z up as its editors write it: one triangle (0,0,0) (1,0,0)
+// (0,0,3).
+std::string ZUp3ds();
+
 // ASCII FBX whose axis system is z up (front -y, right x), one triangle
 // (0,0,0) (1,0,0) (0,2,3): its up axis arrives as scene metadata only.
 std::string ZUpFbx();

@@ -30,6 +30,9 @@ constexpr bool kAddressSpaceBounded = true;
 constexpr bool kAddressSpaceBounded = true;
 #endif
 
+// The child's status when an allocation failed.
+constexpr int kOutOfMemory = 4;
+
 void Limit(int resource, std::uint64_t value) {
   rlimit r{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
   ::setrlimit(resource, &r);
@@ -47,13 +50,13 @@ void Limit(int resource, std::uint64_t value) {
   Limit(RLIMIT_NOFILE, limits.openFiles);
   Limit(RLIMIT_FSIZE, 0);  // the reader writes no file
   Limit(RLIMIT_CORE, 0);   // nor a core dump of a hostile model's crash
-  int status = 3;
+  int status = kWorkFailed;
   try {
-    status = work(writeEnd);
+    status = work(writeEnd) == 0 ? 0 : kWorkFailed;
   } catch (const std::bad_alloc&) {
-    status = 4;
+    status = kOutOfMemory;
   } catch (...) {
-    status = 3;
+    status = kWorkFailed;
   }
   ::_exit(status);
 }
@@ -135,11 +138,14 @@ std::string RunInChild(const std::string& name, const ChildLimits& limits, std::
                       (abbrev ? "SIG" + std::string(abbrev) : "signal " + std::to_string(sig)) +
                       "), as on a damaged file or one nested too deep");
   }
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-  if (code == 4)
+  const int code = WEXITSTATUS(status);
+  if (code == kOutOfMemory)
     throw ImportError(failed + "the reader ran out of the memory allowed (" +
                       Size(limits.addressSpaceBytes) + ")");
-  if (code != 0) throw ImportError(failed + "the reader failed");
+  if (code == kWorkFailed) throw ImportError(failed + "the reader failed");
+  if (code != 0)
+    throw ImportError(failed + "the reader crashed (status " + std::to_string(code) +
+                      "), as on a damaged file or one nested too deep");
   return reply;
 }
 

@@ -24,8 +24,13 @@ struct ChildLimits {
 // AddressSanitizer reserves terabytes of it and cannot).
 bool AddressSpaceBounded();
 
+// What `work` returns when it gave up on its own; 0 when it answered.
+constexpr int kWorkFailed = 3;
+
 // Runs `work` in a child process under `limits`; `work` writes its answer
-// to the file descriptor it is given and returns the status to end with.
+// to the file descriptor it is given and returns 0 or kWorkFailed. Any
+// other end of the child is taken as a crash: a signal, or the status a
+// sanitizer ends a crashed process with.
 // Returns the bytes it wrote. When the child crashes, reaches a limit,
 // stalls, ends with a status other than 0 or writes more than `maxReply`
 // bytes, throws ImportError "NAME: could not be read: ..." naming `name`.
