@@ -308,7 +308,8 @@ TEST_F(ImportFailureTest, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: quorvale-import [OPTION]... MODEL [FOLDER]\n", 0), 0u);
   }
   auto help = Import({"--help"});
-  for (const char* option : {"--scale", "--offset", "--as-is", "--max-triangles", "--force"})
+  for (const char* option : {"--up", "--real-size", "--scale", "--offset", "--as-is", "--floor",
+                             "--no-floor", "--picture", "--max-triangles", "--force"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   auto version = Import({"--version"});
   EXPECT_EQ(version.status, 0);
