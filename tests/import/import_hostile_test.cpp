@@ -125,23 +125,26 @@ TEST_F(ImportHostileTest, PathsOutOfTheModelsFolderAreNotFollowed) {
 TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   using quorvale_import::ChildLimits;
   using quorvale_import::RunInChild;
-  ChildLimits tight;
-  tight.cpuSeconds = 1;
-  tight.wallSeconds = 3;
+  // Each case meets only its own limit: on a busy machine a spinning child
+  // may take many seconds to use one of processor time.
+  ChildLimits cpu, wall, small;
+  cpu.cpuSeconds = 1;
+  wall.wallSeconds = 2;
   struct Case {
     const char* what;
+    ChildLimits limits;
     std::function<int(int)> work;
     const char* says;
   } cases[] = {
-      {"spins", [](int) { for (volatile unsigned long i = 0;; ++i) {} return 0; },
+      {"spins", cpu, [](int) { for (volatile unsigned long i = 0;; ++i) {} return 0; },
        "the reader took longer than 1 s of processor time"},
-      {"waits", [](int) { ::pause(); return 0; }, "the reader took longer than 3 s"},
+      {"waits", wall, [](int) { ::pause(); return 0; }, "the reader took longer than 2 s"},
       // A sanitizer build reports the crash by status, not by signal.
-      {"crashes", [](int) { ::raise(SIGSEGV); return 0; }, "the reader crashed ("},
-      {"gives up", [](int) { return 5; }, "the reader failed"},
-      {"says too much", [](int fd) { std::string s(4096, 'x'); return ::write(fd, s.data(), s.size()) > 0 ? 0 : 1; },
+      {"crashes", small, [](int) { ::raise(SIGSEGV); return 0; }, "the reader crashed ("},
+      {"gives up", small, [](int) { return 5; }, "the reader failed"},
+      {"says too much", small, [](int fd) { std::string s(4096, 'x'); return ::write(fd, s.data(), s.size()) > 0 ? 0 : 1; },
        "the reader gave more than a model can hold"},
-      {"opens too much", [](int) {
+      {"opens too much", small, [](int) {
          for (int i = 0; i < 100; ++i)
            if (::open("/dev/null", O_RDONLY) < 0) return 1;
          return 0;
@@ -150,7 +153,7 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      RunInChild("m.obj", tight, 100, c.work);
+      RunInChild("m.obj", c.limits, 100, c.work);
       ADD_FAILURE() << "no error";
     } catch (const quorvale_import::ImportError& e) {
       EXPECT_EQ(std::string(e.what()).rfind("m.obj: could not be read: ", 0), 0u) << e.what();
@@ -175,7 +178,7 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
                 std::string::npos) << e.what();
     }
   }
-  EXPECT_EQ(RunInChild("m.obj", tight, 100, [](int fd) { return ::write(fd, "ok", 2) == 2 ? 0 : 1; }),
+  EXPECT_EQ(RunInChild("m.obj", small, 100, [](int fd) { return ::write(fd, "ok", 2) == 2 ? 0 : 1; }),
             "ok");
 }
 
