@@ -71,6 +71,22 @@ TEST_F(ImportHostileTest, BillionsOfInstancesRunOutOfTheMemoryAllowed) {
   EXPECT_FALSE(fs::exists(out_));
 }
 
+TEST_F(ImportHostileTest, AnArchiveIsBoundedAsWhatItHolds) {
+  // The same doubling COLLADA inside a .zae: unpacked by Assimp in the
+  // reader, under the same limit.
+  using import_fixtures::DoublingCollada;
+  using import_fixtures::StoredZip;
+  fs::path small = Model("one.zae", StoredZip("model.dae", DoublingCollada(1)));
+  auto run = Import({"--as-is", small.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 2u) << "an archive is read";
+  if (!quorvale_import::AddressSpaceBounded())
+    GTEST_SKIP() << "this build cannot bound the reader's memory";
+  fs::remove_all(out_);
+  ExpectRefused(Model("doubling.zae", StoredZip("model.dae", DoublingCollada(30))),
+                "could not be read: the reader ran out of the memory allowed (2 GiB)");
+}
+
 TEST_F(ImportHostileTest, AChunkLengthOfGigabytesIsRefused) {
   if (!quorvale_import::AddressSpaceBounded())
     GTEST_SKIP() << "this build cannot bound the reader's memory";

@@ -421,6 +421,52 @@ std::string AnimatedGltf() {
   return gltf;
 }
 
+std::string StoredZip(const std::string& name, const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  auto common = [&](std::string& out) {
+    Put<std::uint16_t>(out, 20);  // version needed
+    Put<std::uint16_t>(out, 0);   // flags
+    Put<std::uint16_t>(out, 0);   // stored
+    Put<std::uint16_t>(out, 0);   // time
+    Put<std::uint16_t>(out, 0x21);  // date: 1980-01-01
+    Put(out, crc);
+    Put(out, size);
+    Put(out, size);
+    Put(out, static_cast<std::uint16_t>(name.size()));
+    Put<std::uint16_t>(out, 0);  // extra
+  };
+  std::string zip;
+  Put<std::uint32_t>(zip, 0x04034b50u);
+  common(zip);
+  zip += name + bytes;
+  const auto central = static_cast<std::uint32_t>(zip.size());
+  Put<std::uint32_t>(zip, 0x02014b50u);
+  Put<std::uint16_t>(zip, 20);  // made by
+  common(zip);
+  Put<std::uint16_t>(zip, 0);  // comment
+  Put<std::uint16_t>(zip, 0);  // disk
+  Put<std::uint16_t>(zip, 0);  // internal attributes
+  Put<std::uint32_t>(zip, 0);  // external attributes
+  Put<std::uint32_t>(zip, 0);  // offset of the local header
+  zip += name;
+  const auto centralSize = static_cast<std::uint32_t>(zip.size()) - central;
+  Put<std::uint32_t>(zip, 0x06054b50u);
+  Put<std::uint16_t>(zip, 0);
+  Put<std::uint16_t>(zip, 0);
+  Put<std::uint16_t>(zip, 1);
+  Put<std::uint16_t>(zip, 1);
+  Put(zip, centralSize);
+  Put(zip, central);
+  Put<std::uint16_t>(zip, 0);
+  return zip;
+}
+
 std::string GlbWithHugeJsonLength() {
   std::string json = R"({"asset":{"version":"2.0"}})";
   while (json.size() % 4) json += ' ';

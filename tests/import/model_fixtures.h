@@ -73,6 +73,9 @@ std::string SelfInstancingCollada();
 // COLLADA of `levels` library nodes, each instancing the one below twice:
 // 2^levels triangles from a few kilobytes.
 std::string DoublingCollada(int levels);
+// A zip archive holding `bytes` as the file `name`, stored uncompressed:
+// a .zae when it holds a COLLADA file.
+std::string StoredZip(const std::string& name, const std::string& bytes);
 // glTF whose nodes form one chain `depth` deep, the last holding a triangle.
 std::string DeepGltf(int depth);
 // glTF of one triangle whose buffer is the file `uri` (any text).
