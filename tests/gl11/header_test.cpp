@@ -1,0 +1,39 @@
+// gl11.h stands in for the system's GL headers: every name it declares has
+// GL's value or signature, and the list checked is all it declares.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "header_names.h"
+
+namespace {
+
+using gl11_testing::Declarations;
+
+TEST(Gl11Header, EveryNameAgreesWithTheSystemHeaders) {
+  const Declarations layer = gl11_testing::LayerDeclarations();
+  const Declarations system = gl11_testing::SystemDeclarations();
+  ASSERT_EQ(layer.size(), system.size());
+  for (const auto& [name, what] : layer) EXPECT_EQ(what, system.at(name)) << name;
+}
+
+TEST(Gl11Header, TheCheckedListIsAllTheHeaderDeclares) {
+  std::ifstream file(QUORVALE_SOURCE_DIR "/web/gl11/gl11.h");
+  ASSERT_TRUE(file) << "gl11.h not found";
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string header = text.str();
+  std::set<std::string> declared;
+  const std::regex name(R"(#define (GLU?_\w+)|\b(glu?[A-Z]\w*)\(|typedef [^;(]*?\b(GL\w+);|\b(_GLUfuncptr)\))");
+  for (std::sregex_iterator it(header.begin(), header.end(), name), end; it != end; ++it)
+    for (int group = 1; group <= 4; ++group)
+      if ((*it)[group].matched) declared.insert((*it)[group].str());
+  std::set<std::string> checked;
+  for (const auto& [n, what] : gl11_testing::LayerDeclarations()) checked.insert(n);
+  EXPECT_EQ(declared, checked);
+}
+
+}  // namespace
