@@ -71,43 +71,72 @@ class Gl11Frames : public ::testing::Test {
 fs::path Gl11Frames::folder_;
 int Gl11Frames::desktopStatus_ = -1, Gl11Frames::layerStatus_ = -1;
 
-TEST_F(Gl11Frames, EveryStepMatchesTheDesktopFrame) {
+struct Frames {
+  std::vector<unsigned char> desktop, layer;
+};
+
+// Both frames of `name`; records how they differ, and leaves a picture of
+// it (white where equal, darker by 8 a step).
+Frames Compare(const fs::path& folder, const std::string& name) {
+  Frames f{ReadPpm(folder / "desktop" / (name + ".ppm")), ReadPpm(folder / "layer" / (name + ".ppm"))};
+  EXPECT_FALSE(f.desktop.empty()) << name;
+  EXPECT_FALSE(f.layer.empty()) << name;
+  if (f.desktop.empty() || f.layer.empty()) return f;
+  std::vector<unsigned char> difference(f.desktop.size());
+  long within = 0, same = 0, largest = 0;
+  for (std::size_t p = 0; p < f.desktop.size(); p += 3) {
+    int worst = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int d = std::abs(f.desktop[p + k] - f.layer[p + k]);
+      worst = d > worst ? d : worst;
+      difference[p + k] = static_cast<unsigned char>(255 - (d * 8 > 255 ? 255 : d * 8));
+    }
+    within += worst <= kChannelTolerance;
+    same += worst == 0;
+    largest = worst > largest ? worst : largest;
+  }
+  WritePpm(folder / ("difference_" + name + ".ppm"), difference);
+  const long pixels = kWidth * kHeight;
+  const double share = static_cast<double>(within) / pixels;
+  EXPECT_GE(share, kShareWithin) << name << ": " << pixels - within << " pixels differ by more than "
+                                 << kChannelTolerance << ", the most by " << largest;
+  std::printf("%-18s %7.3f %% within %d, %ld pixels differ at all, the most by %ld\n", name.c_str(),
+              100 * share, kChannelTolerance, pixels - same, largest);
+  return f;
+}
+
+long CountOf(const std::vector<unsigned char>& rgb, unsigned char r, unsigned char g,
+             unsigned char b) {
+  long n = 0;
+  for (std::size_t p = 0; p + 2 < rgb.size(); p += 3)
+    n += rgb[p] == r && rgb[p + 1] == g && rgb[p + 2] == b;
+  return n;
+}
+
+TEST_F(Gl11Frames, EveryStepOfTheWorldMatchesTheDesktopFrame) {
   ASSERT_EQ(desktopStatus_, 0) << "the desktop drawing failed";
   ASSERT_EQ(layerStatus_, 0) << "the layer's drawing failed";
   std::vector<unsigned char> first;
   for (const auto& [name, presses, walk] : gl11_testing::Steps()) {
-    const auto desktop = ReadPpm(folder_ / "desktop" / (name + ".ppm"));
-    const auto layer = ReadPpm(folder_ / "layer" / (name + ".ppm"));
-    ASSERT_FALSE(desktop.empty()) << name;
-    ASSERT_FALSE(layer.empty()) << name;
+    const Frames f = Compare(folder_, name);
+    if (f.desktop.empty()) continue;
     // Every step shows the world and changes the picture, or the
     // comparison would prove little.
-    if (first.empty()) first = desktop;
-    else EXPECT_NE(desktop, first) << name << " looks like the first view";
-    int white = 0;
-    std::vector<unsigned char> difference(desktop.size());
-    long within = 0, same = 0, largest = 0;
-    for (std::size_t p = 0; p < desktop.size(); p += 3) {
-      int worst = 0;
-      for (int k = 0; k < 3; ++k) {
-        const int d = std::abs(desktop[p + k] - layer[p + k]);
-        worst = d > worst ? d : worst;
-        difference[p + k] = static_cast<unsigned char>(255 - (d * 8 > 255 ? 255 : d * 8));
-      }
-      white += desktop[p] == 255 && desktop[p + 1] == 255 && desktop[p + 2] == 255;
-      within += worst <= kChannelTolerance;
-      same += worst == 0;
-      largest = worst > largest ? worst : largest;
-    }
-    WritePpm(folder_ / ("difference_" + name + ".ppm"), difference);
-    const long pixels = kWidth * kHeight;
-    EXPECT_LT(white, pixels * 9 / 10) << name << ": the world is not in view";
-    const double share = static_cast<double>(within) / pixels;
-    EXPECT_GE(share, kShareWithin) << name << ": " << pixels - within
-                                   << " pixels differ by more than " << kChannelTolerance
-                                   << ", the most by " << largest;
-    std::printf("%-18s %7.3f %% within %d, %ld pixels differ at all, the most by %ld\n",
-                name.c_str(), 100 * share, kChannelTolerance, pixels - same, largest);
+    if (first.empty()) first = f.desktop;
+    else EXPECT_NE(f.desktop, first) << name << " looks like the first view";
+    EXPECT_LT(CountOf(f.desktop, 255, 255, 255), kWidth * kHeight * 9 / 10)
+        << name << ": the world is not in view";
+  }
+}
+
+TEST_F(Gl11Frames, EveryProbeMatchesTheDesktopFrame) {
+  ASSERT_EQ(desktopStatus_, 0) << "the desktop drawing failed";
+  ASSERT_EQ(layerStatus_, 0) << "the layer's drawing failed";
+  for (const std::string& name : gl11_testing::ProbeNames()) {
+    const Frames f = Compare(folder_, name);
+    if (f.desktop.empty()) continue;
+    // The clear colour (0.1, 0.2, 0.3) leaves room for the drawing.
+    EXPECT_LT(CountOf(f.desktop, 26, 51, 77), kWidth * kHeight * 19 / 20) << name << ": nothing drawn";
   }
 }
 

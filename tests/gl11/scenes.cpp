@@ -41,6 +41,8 @@ testing_support::FakeHost::Picture Shipped(const std::string& path) {
   return {p.width, p.height, p.pixels};
 }
 
+}  // namespace
+
 void WritePpm(const std::string& path, const std::vector<std::uint8_t>& rgb) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) throw std::runtime_error("cannot write " + path);
@@ -49,8 +51,6 @@ void WritePpm(const std::string& path, const std::vector<std::uint8_t>& rgb) {
     std::fwrite(rgb.data() + static_cast<std::size_t>(y) * kWidth * 3, 1, kWidth * 3, f);
   std::fclose(f);
 }
-
-}  // namespace
 
 void DrawScenes(const std::string& folder,
                 const std::function<std::vector<std::uint8_t>()>& readBack) {

@@ -41,4 +41,19 @@ inline const std::vector<Step>& Steps() {
 void DrawScenes(const std::string& folder,
                 const std::function<std::vector<std::uint8_t>()>& readBack);
 
+// Small drawings of GL 1.1 beyond the game's shipped world: lighting that
+// does not saturate, sphere maps on many normals, mipmaps of a picture
+// whose sides are not powers of two, lists called through a base. Run
+// after DrawScenes, in the same context.
+inline const std::vector<std::string>& ProbeNames() {
+  static const std::vector<std::string> names = {"probe_lit", "probe_mipmaps", "probe_nearest",
+                                                 "probe_sphere_map", "probe_lists"};
+  return names;
+}
+void DrawProbes(const std::string& folder,
+                const std::function<std::vector<std::uint8_t>()>& readBack);
+
+// A frame as a binary PPM, top row first.
+void WritePpm(const std::string& path, const std::vector<std::uint8_t>& rgb);
+
 }  // namespace gl11_testing

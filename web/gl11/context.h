@@ -89,6 +89,11 @@ struct State {
   Current current;
   std::array<Light, kLights> lights;
   std::array<float, 4> modelAmbient{0.2f, 0.2f, 0.2f, 1};
+  // The material's front and back; while colour material is on, its
+  // ambient and diffuse follow the current colour instead, and keep the
+  // last one when it goes off.
+  std::array<float, 4> materialAmbient{0.2f, 0.2f, 0.2f, 1};
+  std::array<float, 4> materialDiffuse{0.8f, 0.8f, 0.8f, 1};
   std::array<TexGen, 2> texGen;  // s, t
   GLuint listBase = 0;
   GLenum matrixMode = GL_MODELVIEW;

@@ -39,6 +39,9 @@ void SetCapability(GLenum cap, bool value) {
   if (Compiling()) return Unsupported("glEnable or glDisable inside a list");
   FlushPending();
   if (bool* own = LayerCapability(cap)) {
+    State& s = S();
+    if (cap == GL_COLOR_MATERIAL && s.on.colorMaterial && !value)
+      s.materialAmbient = s.materialDiffuse = s.current.color;
     *own = value;
   } else if (bool* shared = SharedCapability(cap)) {
     *shared = value;
