@@ -7,7 +7,7 @@
 
 #include "dudes/mDudes.h"
 #include "dudes/mGameSetup.h"
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "host/sdl/picture.h"
 #include "input/mKeyboard.h"
 #include "render/GLDraw.h"
