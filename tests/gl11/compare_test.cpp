@@ -52,11 +52,14 @@ int Draw(const std::string& program, const fs::path& folder) {
   return std::system(command.c_str());
 }
 
+// Each test draws both sets into a folder of its own: ctest runs the
+// tests of this file side by side.
 class Gl11Frames : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     const char* pictures = std::getenv("QUORVALE_PICTURES");
-    folder_ = fs::absolute(pictures ? pictures : ".") / "gl11_frames";
+    folder_ = fs::absolute(pictures ? pictures : ".") / "gl11_frames" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(folder_);
     // The world's files are found from the source tree, as the game finds
     // them from its working folder.
@@ -64,12 +67,9 @@ class Gl11Frames : public ::testing::Test {
     desktopStatus_ = Draw(GL11_DRAW_DESKTOP, folder_ / "desktop");
     layerStatus_ = Draw(GL11_DRAW_LAYER, folder_ / "layer");
   }
-  static fs::path folder_;
-  static int desktopStatus_, layerStatus_;
+  fs::path folder_;
+  int desktopStatus_ = -1, layerStatus_ = -1;
 };
-
-fs::path Gl11Frames::folder_;
-int Gl11Frames::desktopStatus_ = -1, Gl11Frames::layerStatus_ = -1;
 
 struct Frames {
   std::vector<unsigned char> desktop, layer;
