@@ -48,7 +48,10 @@ void WritePpm(const fs::path& path, const std::vector<unsigned char>& rgb) {
 
 int Draw(const std::string& program, const fs::path& folder) {
   fs::create_directories(folder);
-  const std::string command = "'" + program + "' '" + folder.string() + "'";
+  // The world's files are found from the source tree, as the game finds
+  // them from its working folder.
+  const std::string command = "cd '" QUORVALE_SOURCE_DIR "' && '" + program + "' '" +
+                              folder.string() + "'";
   return std::system(command.c_str());
 }
 
@@ -61,9 +64,6 @@ class Gl11Frames : public ::testing::Test {
     folder_ = fs::absolute(pictures ? pictures : ".") / "gl11_frames" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(folder_);
-    // The world's files are found from the source tree, as the game finds
-    // them from its working folder.
-    fs::current_path(QUORVALE_SOURCE_DIR);
     desktopStatus_ = Draw(GL11_DRAW_DESKTOP, folder_ / "desktop");
     layerStatus_ = Draw(GL11_DRAW_LAYER, folder_ / "layer");
   }
