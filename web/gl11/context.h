@@ -126,6 +126,8 @@ void DrawVertices(GLenum mode, GLuint buffer, long offset, int count, unsigned c
 
 // The immediate-mode stream (immediate.cpp): draws what is batched.
 void FlushPending();
+// A new frame begins (glClear): the batches count from the first again.
+void StartFrame();
 void StartImmediate();
 void StopImmediate();
 

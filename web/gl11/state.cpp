@@ -133,6 +133,7 @@ void GLAPIENTRY glClearDepth(GLclampd depth) {
 void GLAPIENTRY glClear(GLbitfield mask) {
   if (Compiling()) return Unsupported("glClear inside a list");
   FlushPending();
+  StartFrame();
   es::Clear(mask);
 }
 
