@@ -141,6 +141,8 @@ void NoteListSets(unsigned carried);
 void RecordVertices(GLenum mode, const std::vector<Vertex>& vertices, unsigned carried);
 void RecordMatrix(const Matrix& m);
 void StopLists();
+// Drops the lists without touching ES: their context is gone.
+void ForgetLists();
 
 // The current texture can be sampled as bound (textures.cpp).
 bool TextureComplete();

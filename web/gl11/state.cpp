@@ -74,6 +74,8 @@ bool Start(es::ProcLoader load, std::string* error) {
     if (error != nullptr) *error = std::string("no ") + (missing ? missing : "GL") + " in this context";
     return false;
   }
+  // Whatever a context before this one held went with it.
+  ForgetLists();
   State& s = S();
   s = State{};
   s.lights[0].diffuse = {1, 1, 1, 1};
