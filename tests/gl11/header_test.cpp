@@ -36,4 +36,17 @@ TEST(Gl11Header, TheCheckedListIsAllTheHeaderDeclares) {
   EXPECT_EQ(declared, checked);
 }
 
+TEST(Gl11Header, DeclaresExactlyTheCallsTheGameMakes) {
+  std::ifstream list(QUORVALE_SOURCE_DIR "/src/gl/gl_calls.txt");
+  ASSERT_TRUE(list) << "gl_calls.txt not found";
+  std::set<std::string> made;
+  for (std::string line; std::getline(list, line);)
+    if (!line.empty() && line[0] != '#') made.insert(line);
+  ASSERT_FALSE(made.empty());
+  std::set<std::string> declared;
+  for (const auto& [name, what] : gl11_testing::LayerDeclarations())
+    if (name.rfind("gl", 0) == 0) declared.insert(name);
+  EXPECT_EQ(declared, made);
+}
+
 }  // namespace
