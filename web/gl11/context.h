@@ -13,6 +13,8 @@
 namespace gl11 {
 
 // GL 1.1 constants the layer handles that the game does not name.
+inline constexpr GLenum kPoints = 0x0000;
+inline constexpr GLenum kTriangleFan = 0x0006;
 inline constexpr GLenum kLight0 = 0x4000;
 inline constexpr GLenum kSpecular = 0x1202;
 inline constexpr GLenum kSpotDirection = 0x1204;

@@ -38,11 +38,12 @@ Stream stream;
 // the list's own (what it set, over the context's at compile time).
 Current& Values() { return Compiling() ? ListValues() : S().current; }
 
-bool Batchable(GLenum mode) { return mode == GL_TRIANGLES || mode == GL_LINES || mode == 0; }
+// Separate primitives can share a draw; strips and fans cannot.
+bool Batchable(GLenum mode) { return mode == GL_TRIANGLES || mode == GL_LINES || mode == kPoints; }
 
 void Take(GLenum mode, const std::vector<Vertex>& vertices, unsigned carried) {
   if (vertices.empty()) return;
-  if (mode > GL_TRIANGLES + 2) return Unsupported("quads and polygons");
+  if (mode > kTriangleFan) return Unsupported("quads and polygons");
   if (Compiling()) return RecordVertices(mode, vertices, carried);
   if (stream.batchMode != mode || !Batchable(mode)) FlushPending();
   stream.batchMode = mode;
