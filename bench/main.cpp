@@ -63,17 +63,7 @@ std::vector<std::string> Names(const std::string& list) {
 
 void WriteTable(const std::string& path, const std::vector<bench::Figure>& figures) {
   std::ofstream out(path);
-  out << "| figure | value | floor | ratio | goal | met |\n"
-         "| --- | ---: | ---: | ---: | ---: | --- |\n";
-  for (const auto& f : figures) {
-    char goal[32] = "—";
-    if (f.goal) std::snprintf(goal, sizeof goal, "≤ %.2f", *f.goal);
-    char line[256];
-    std::snprintf(line, sizeof line, "| `%s` | %.3g %s | %.3g %s | %.2f | %s | %s |\n",
-                  f.name.c_str(), f.value, f.unit.c_str(), f.floor, f.unit.c_str(), f.Ratio(),
-                  goal, !f.goal ? "—" : f.MeetsGoal() ? "yes" : "no");
-    out << line;
-  }
+  out << bench::MarkdownTable(figures);
 }
 
 }  // namespace
