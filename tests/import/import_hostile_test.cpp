@@ -152,7 +152,11 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
     std::function<int(int)> work;
     const char* says;
   } cases[] = {
-      {"spins", cpu, [](int) { for (volatile unsigned long i = 0;; ++i) {} return 0; },
+      {"spins", cpu, [](int) {
+         volatile unsigned long turns = 0;
+         for (;;) turns = turns + 1;
+         return 0;
+       },
        "the reader took longer than 1 s of processor time"},
       {"waits", wall, [](int) { ::pause(); return 0; }, "the reader took longer than 2 s"},
       // A sanitizer build reports the crash by status, not by signal.
