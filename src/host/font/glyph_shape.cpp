@@ -1,7 +1,6 @@
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl11.h"
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
