@@ -156,6 +156,7 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
   SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
   SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
   SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
+  windowSystem_->SetContextAttributes();
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;

@@ -82,7 +82,7 @@ int SdlHost::wglMakeCurrent(HDC dc, HGLRC rc) {
   // Wait for the display's refresh where the driver can; where it cannot,
   // or does not, the swap keeps the pace itself.
   const bool syncs = SDL_GL_SetSwapInterval(1) == 0;
-  if (!f->pacer) f->pacer.emplace(clock_);
+  if (!f->pacer) f->pacer.emplace(windowSystem_->Clock());
   f->pacer->DriverSyncs(syncs);
   return 1;
 }
@@ -111,6 +111,7 @@ int SdlHost::SwapBuffers(HDC dc) {
   Form* f = FormOfDc(dc);
   if (f == nullptr || f->window == nullptr || f->pixelFormat == 0) return 0;
   SDL_GL_SwapWindow(f->window);
+  windowSystem_->AfterSwap();
   if (pacing_ && f->pacer) f->pacer->AfterSwap(RefreshPeriodOf(f->window));
   return 1;
 }

@@ -4,10 +4,13 @@
 // Everything else in the SDL host is the same on every driver.
 #pragma once
 
+#include <SDL2/SDL_messagebox.h>
 #include <SDL2/SDL_video.h>
 
 #include <memory>
 #include <string>
+
+#include "host/swap_pacing.h"
 
 namespace host::sdl {
 
@@ -39,8 +42,26 @@ class WindowSystem {
   // nothing does.
   virtual std::unique_ptr<BoxGuard> WatchBox(const std::string& title);
 
+  // Shows the message box `data` and puts the id of the button pressed in
+  // `pressed` (-1 for none); non-zero when no box could be shown. By
+  // default SDL's box, watched by WatchBox while it is up.
+  virtual int ShowBox(const SDL_MessageBoxData& data, int* pressed);
+
+  // Sets what a GL window's context needs beyond its pixel format; called
+  // as each native window is made. By default nothing.
+  virtual void SetContextAttributes() {}
+
+  // The clock the swaps are paced on; by default the system's monotonic one.
+  virtual PaceClock& Clock();
+
+  // Called after every buffer swap, before the pacing; by default nothing.
+  virtual void AfterSwap() {}
+
   // Ends the process with `status`, the display mode already restored.
   [[noreturn]] virtual void EndProcess(int status);
+
+ private:
+  std::unique_ptr<PaceClock> clock_;
 };
 
 // The SDL video drivers a real display may be reached by, as SDL's
