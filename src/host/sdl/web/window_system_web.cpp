@@ -1,0 +1,93 @@
+#include "host/sdl/web/window_system_web.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/sdl/web/event_trace.h"
+#include "host/sdl/web/frame_clock.h"
+
+namespace host::sdl {
+namespace {
+
+// clang-format off
+EM_JS(void, quorvale_alert, (const char* title, const char* text), {
+  alert(UTF8ToString(title) + "\n\n" + UTF8ToString(text));
+});
+
+EM_JS(int, quorvale_confirm, (const char* title, const char* text), {
+  return confirm(UTF8ToString(title) + "\n\n" + UTF8ToString(text)) ? 1 : 0;
+});
+
+// The page hears the end and says so; the instance then waits for ever,
+// its listeners gone, until the page drops it or starts a new one.
+EM_ASYNC_JS(void, quorvale_ended, (int status), {
+  JSEvents.removeAllEventListeners();
+  if (Module.quorvaleEnded) Module.quorvaleEnded(status);
+  await new Promise(() => {});
+});
+// clang-format on
+
+class WebWindowSystem : public WindowSystem {
+ public:
+  // The page places the canvas; the Fullscreen API sizes it to the screen.
+  void PlaceFullscreen(SDL_Window*, const SDL_Rect&, int, int) override {}
+
+  FrameExtents FrameExtentsOf(SDL_Window*) override { return {}; }
+
+  // A box of one button is an alert, of two a confirm whose OK is the
+  // button Return answers and whose Cancel the one Escape answers.
+  int ShowBox(const SDL_MessageBoxData& data, int* pressed) override {
+    if (data.numbuttons == 1) {
+      quorvale_alert(data.title, data.message);
+      *pressed = data.buttons[0].buttonid;
+      return 0;
+    }
+    const bool ok = quorvale_confirm(data.title, data.message) != 0;
+    const Uint32 wanted = ok ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT
+                             : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    *pressed = -1;
+    for (int i = 0; i < data.numbuttons; ++i)
+      if (data.buttons[i].flags & wanted) *pressed = data.buttons[i].buttonid;
+    return 0;
+  }
+
+  // The GL layer draws with WebGL 2, which SDL's EGL asks for as ES 3.0.
+  void SetContextAttributes() override {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  }
+
+  PaceClock& Clock() override { return clock_; }
+
+  // The page shows what was drawn once the browser has its turn again: one
+  // pass an animation frame.
+  void AfterSwap() override {
+    WaitForNextFrame();
+    TracePass();
+  }
+
+  [[noreturn]] void EndProcess(int status) override {
+    std::fflush(nullptr);
+    quorvale_ended(status);
+    __builtin_unreachable();
+  }
+
+ private:
+  FrameClock clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> MakeWebWindowSystem() {
+  // SDL would give the browser its turn after each swap by a timer, as
+  // often as the machine manages; the window system waits for animation
+  // frames instead.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  return std::make_unique<WebWindowSystem>();
+}
+
+}  // namespace host::sdl
