@@ -90,6 +90,10 @@ int WindowSystem::ShowBox(const SDL_MessageBoxData& data, int* pressed) {
   return SDL_ShowMessageBox(&data, pressed);
 }
 
+bool WindowSystem::ContextCurrent(SDL_Window*, SDL_GLContext) { return true; }
+
+void WindowSystem::ContextGoing(SDL_Window*, SDL_GLContext) {}
+
 PaceClock& WindowSystem::Clock() {
   if (!clock_) clock_ = std::make_unique<MonotonicClock>();
   return *clock_;

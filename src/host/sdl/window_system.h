@@ -54,7 +54,17 @@ class WindowSystem {
   // The clock the swaps are paced on; by default the system's monotonic one.
   virtual PaceClock& Clock();
 
-  // Called after every buffer swap, before the pacing; by default nothing.
+  // Called once `gl` has been made current on `window`; false when the
+  // context cannot serve the program after all. By default true.
+  virtual bool ContextCurrent(SDL_Window* window, SDL_GLContext gl);
+
+  // Called before `gl` is deleted, with the window it was made for (which
+  // may be gone already: null). By default nothing.
+  virtual void ContextGoing(SDL_Window* window, SDL_GLContext gl);
+
+  // Called before and after every buffer swap (after it, before the
+  // pacing); by default nothing.
+  virtual void BeforeSwap() {}
   virtual void AfterSwap() {}
 
   // Ends the process with `status`, the display mode already restored.

@@ -13,12 +13,20 @@ constexpr Nanoseconds kFrameJitter = 2'000'000;
 }  // namespace
 
 // clang-format off
+// Beside the wait, the page's figures: when the first frame showed, how
+// many passes ran, and how long the passes worked between their frames.
 EM_ASYNC_JS(void, quorvale_wait_for_frame, (), {
+  const stats = Module.quorvaleStats || (Module.quorvaleStats = {passes: 0, workMs: 0, firstFrame: 0});
+  const called = performance.now();
+  if (stats.woke) stats.workMs += called - stats.woke;
   await new Promise(resolve => requestAnimationFrame(resolve));
   if (Module.quorvaleStopping) {
     JSEvents.removeAllEventListeners();
     await new Promise(() => {});
   }
+  stats.woke = performance.now();
+  if (!stats.firstFrame) stats.firstFrame = stats.woke;
+  stats.passes++;
 });
 // clang-format on
 

@@ -4,7 +4,10 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
+
+#include "layer.h"  // the GL 1.1 layer on WebGL 2
 
 #include "host/sdl/web/event_trace.h"
 #include "host/sdl/web/frame_clock.h"
@@ -61,6 +64,30 @@ class WebWindowSystem : public WindowSystem {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   }
 
+  // The GL layer starts in each context as it is first made current.
+  bool ContextCurrent(SDL_Window*, SDL_GLContext gl) override {
+    if (started_.count(gl) != 0) return true;
+    std::string why;
+    if (!gl11::Start(nullptr, &why)) {
+      std::fprintf(stderr, "Quorvale: WebGL 2 cannot serve: %s\n", why.c_str());
+      return false;
+    }
+    started_.insert(gl);
+    return true;
+  }
+
+  // ... and stops while it is still current, before it goes.
+  void ContextGoing(SDL_Window* window, SDL_GLContext gl) override {
+    if (started_.erase(gl) == 0) return;
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    if (previous != gl && (window == nullptr || SDL_GL_MakeCurrent(window, gl) != 0)) return;
+    gl11::Stop();
+    if (previous != gl) SDL_GL_MakeCurrent(previousWindow, previous);
+  }
+
+  void BeforeSwap() override { gl11::Flush(); }
+
   PaceClock& Clock() override { return clock_; }
 
   // The page shows what was drawn once the browser has its turn again: one
@@ -78,6 +105,7 @@ class WebWindowSystem : public WindowSystem {
 
  private:
   FrameClock clock_;
+  std::set<SDL_GLContext> started_;
 };
 
 }  // namespace
