@@ -1,8 +1,10 @@
-// The browser's clock for the pacing of swaps. The page draws what the
-// canvas holds when the program gives the browser back its turn, so a
-// sleep here is a wait for animation frames; a blocking sleep would keep
-// the page from ever showing a frame (and the C library's sleep until an
-// absolute time sleeps that long from now).
+// The browser's clock for the pacing of swaps. The page shows what the
+// canvas holds only once the program gives the browser its turn back, and
+// every pass does so, waiting for the next animation frame after its swap:
+// that is the page's pace, one pass a frame. A sleep of the pacer's on top
+// would only skip frames, and a blocking one would keep the page from ever
+// showing one (the C library's sleep until an absolute time, besides,
+// sleeps that long from now).
 #pragma once
 
 #include "host/swap_pacing.h"
@@ -12,9 +14,8 @@ namespace host::sdl {
 class FrameClock final : public PaceClock {
  public:
   Nanoseconds Now() override;
-  // Waits for animation frames until `deadline` is reached, give or take
-  // the jitter of the frames' times.
-  void SleepUntil(Nanoseconds deadline) override;
+  // Returns at once: the pass has waited for its frame already.
+  void SleepUntil(Nanoseconds) override {}
 };
 
 // Gives the browser its turn until its next animation frame. Where the

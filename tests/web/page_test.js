@@ -1,0 +1,272 @@
+#!/usr/bin/env node
+'use strict';
+// The browser tier: the web page in headless chromium, driven as a visitor
+// drives it (pointer, keys, dialogs, a drop), its canvas compared with the
+// desktop's pictures and its caption with the desktop's game code.
+//
+//   node page_test.js SCENARIO --page DIR --artifacts DIR
+//        [--reference DIR] [--replay PROGRAM] [--data DIR] [--desktop PROGRAM]
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {execFileSync, spawnSync} = require('child_process');
+const {GAME_SIZE, START_CAPTION, Scenario, isTitle, isWorld, isSky} = require('./harness');
+
+// The page and the desktop draw with two software rasterisers (WebGL on
+// SwiftShader, GL on Mesa's llvmpipe) and two font rasterisations of the
+// same outlines: edges fall on a pixel either side and lit colours round
+// differently. Measured on the shipped world's first view: 99.5 % of the
+// pixels within 8 levels in every channel, the rest along edges of walls,
+// floor tiles and the title's letters. 97 % leaves room for the raster
+// differences and none for a wrong picture: a view turned by one degree
+// has only about 80 % of its pixels within 8 levels of the first.
+const LEVELS = 8;
+const SAME_PICTURE = 0.97;
+
+// The key sequence of desktop_reference.py: [key, label].
+const SEQUENCE = [['b', 'blend-on'], ['b', 'blend-off'], ['l', 'light-on'], ['l', 'light-off'],
+  ['f', 'filter-1'], ['f', 'filter-2'], ['f', 'filter-0']];
+
+function compare(s, picture, label, what) {
+  const reference = s.reference(label);
+  const near = picture.within(reference, LEVELS);
+  const histogram = picture.differences(reference);
+  const worst = histogram.reduce((m, n, d) => (n ? d : m), 0);
+  s.check(near >= SAME_PICTURE, `${what}: ${(100 * near).toFixed(2)} % of pixels within ${LEVELS} ` +
+    `levels of the desktop's (at least ${100 * SAME_PICTURE} %; largest difference ${worst})`);
+  return near;
+}
+
+// ---- scenarios -------------------------------------------------------------------
+
+const scenarios = {};
+
+// The first view beside the desktop's first view of the same world.
+scenarios.first_view = async s => {
+  await s.startWindowed();
+  const first = await s.settledShot('first-view');
+  s.check(first.fraction(isTitle) > 0.01 && first.fraction(isWorld) > 0.2 && first.fraction(isSky) > 0.05,
+    'the first view shows the title, the walls and floor, and the white sky');
+  compare(s, first, 'first-view', 'the first view');
+  await s.pageShot('first-view');
+};
+
+// B, L and F change the picture as on the desktop, and come back round.
+scenarios.toggles = async s => {
+  await s.startWindowed();
+  const plain = await s.settledShot('plain');
+  compare(s, plain, 'first-view', 'the first view');
+  let previous = plain;
+  for (const [key, label] of SEQUENCE) {
+    await s.page.keyboard.press(key.toUpperCase() === key ? key : key, {delay: 50});
+    const now = await s.settledShot(label);
+    compare(s, now, label, `after ${key.toUpperCase()} (${label})`);
+    const back = label.endsWith('-off') || label === 'filter-0';
+    if (back) s.check(now.changedFrom(plain) < 0.001, `${label}: the first picture is back`);
+    else s.check(now.changedFrom(previous) > 0.001, `${key.toUpperCase()} changes the picture (${label})`);
+    previous = now;
+  }
+};
+
+// A pointer offset and an arrow held: the page's caption, pass by pass, is
+// what the desktop's game code reads out for the same passes.
+scenarios.walk = async s => {
+  await s.startWindowed('?trace');
+  const [zx, zy] = await s.restPointer();
+  await s.morePasses(5);
+  // Right of the dead zone turns right; below it pitches down.
+  for (let i = 0; i < 20; i++) {
+    await s.page.mouse.move(zx + 11 + (i % 2), zy + 12);
+    await s.morePasses(2);
+  }
+  await s.restPointer();
+  await s.morePasses(5);
+  await s.page.keyboard.down('ArrowUp');
+  await s.morePasses(40);
+  await s.page.keyboard.up('ArrowUp');
+  await s.morePasses(5);
+  const trace = await s.page.evaluate(() => window.quorvale.quorvaleTrace);
+  const record = trace.map(([caption, events]) => `${caption}\t${events}`).join('\n') + '\n';
+  fs.writeFileSync(path.join(s.shots, 'passes.txt'), record);
+  const heard = trace.map(p => p[1]).join(' ');
+  s.check(/d38/.test(heard) && /u38/.test(heard) && /m\d+,\d+/.test(heard),
+    'the record holds the arrow pressed and released and the pointer moved');
+
+  const replay = spawnSync(s.options.replay, [s.options.data], {input: record, encoding: 'utf8',
+    env: {...process.env, SDL_VIDEODRIVER: 'offscreen', LIBGL_ALWAYS_SOFTWARE: '1'}, timeout: 120000});
+  s.check(replay.status === 0, `the desktop's game code replays the record (${replay.status}: ${replay.stderr})`);
+  const desktop = replay.stdout.split('\n').slice(0, trace.length);
+  fs.writeFileSync(path.join(s.shots, 'desktop-captions.txt'), desktop.join('\n') + '\n');
+  let firstDiffer = -1;
+  for (let i = 0; i < trace.length && firstDiffer < 0; i++) if (trace[i][0] !== desktop[i]) firstDiffer = i;
+  s.check(desktop.length === trace.length && firstDiffer < 0,
+    `the captions of all ${trace.length} passes are the desktop's` + (firstDiffer < 0 ? '' :
+      ` (pass ${firstDiffer}: page ${JSON.stringify(trace[firstDiffer][0])}, desktop ${JSON.stringify(desktop[firstDiffer])})`));
+  const captions = new Set(trace.map(p => p[0]));
+  const last = trace[trace.length - 1][0];
+  s.check(captions.size > 10 && last !== START_CAPTION,
+    `the read-out changed as the view turned and pitched (${captions.size} captions, last ${JSON.stringify(last)})`);
+};
+
+// F1 to fullscreen and back: the page goes fullscreen on the canvas, and
+// place, view and filter are kept.
+scenarios.fullscreen = async s => {
+  await s.startWindowed();
+  const [zx, zy] = await s.restPointer();
+  await s.page.mouse.move(zx + 14, zy);
+  await s.morePasses(20);
+  await s.restPointer();
+  await s.page.keyboard.press('f');
+  await s.page.keyboard.down('ArrowUp');
+  await s.morePasses(20);
+  await s.page.keyboard.up('ArrowUp');
+  const before = await s.settledShot('before-f1');
+  const captionBefore = await s.caption();
+
+  await s.page.keyboard.press('F1');
+  await s.until('the canvas is the fullscreen element', () =>
+    document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
+  const screen = await s.page.evaluate(() => [screen.width, screen.height]);
+  await s.until('the canvas covers the screen', ([w, h]) => {
+    const c = document.getElementById('canvas');
+    return c && c.width === w && c.height === h;
+  }, screen, 20000);
+  await s.morePasses(10);
+  const full = await s.shot('fullscreen');
+  s.check(full.width === screen[0] && full.height === screen[1] && full.fraction(isWorld) > 0.2,
+    `the fullscreen picture covers the ${screen[0]} x ${screen[1]} screen and shows the world`);
+  await s.pageShot('fullscreen');
+
+  await s.page.keyboard.press('F1');
+  await s.until('the page leaves fullscreen', () => !document.fullscreenElement, null, 20000);
+  await s.until('the canvas is back at 484 x 448', () => {
+    const c = document.getElementById('canvas');
+    return c && c.width === 484 && c.height === 448;
+  }, null, 20000);
+  await s.restPointer();
+  await s.captionBecomes(captionBefore);
+  const after = await s.settledShot('after-f1');
+  s.check(after.changedFrom(before) < 0.001,
+    `back from fullscreen the picture is the one before (${(100 * after.changedFrom(before)).toFixed(3)} % changed)`);
+};
+
+// ---- dropped worlds ----------------------------------------------------------------
+
+function bmp24(width, height, [r, g, b]) {
+  const row = Buffer.alloc(Math.ceil(width * 3 / 4) * 4);
+  for (let x = 0; x < width; x++) row.set([b, g, r], 3 * x);
+  const pixels = Buffer.concat(Array(height).fill(row));
+  const header = Buffer.alloc(54);
+  header.write('BM', 0, 'latin1');
+  header.writeUInt32LE(54 + pixels.length, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(pixels.length, 34);
+  return Buffer.concat([header, pixels]);
+}
+
+// Files dropped onto the page as a visitor's file manager drops them.
+async function drop(s, files) {
+  const box = await s.canvasBox();
+  const at = {x: box.x + 20, y: box.y + 20};
+  const data = {items: [], files, dragOperationsMask: 1};
+  const cdp = await s.page.createCDPSession();
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await cdp.send('Input.dispatchDragEvent', {type, ...at, data});
+}
+
+const isGreen = (r, g, b) => g > r + 80 && g > b + 80;
+
+// A world folder's files dropped, names in other cases: the walk starts
+// again on it.
+scenarios.drop = async s => {
+  await s.startWindowed();
+  const shipped = await s.settledShot('shipped');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-drop-'));
+  fs.copyFileSync(path.join(s.options.data, 'world.txt'), path.join(folder, 'WORLD.TXT'));
+  fs.copyFileSync(path.join(s.options.data, 'LIGHTS.BMP'), path.join(folder, 'Lights.bmp'));
+  fs.writeFileSync(path.join(folder, 'odd.bmp'), bmp24(64, 64, [0x20, 0xC0, 0x20]));
+  s.answers.push(false);
+  const asked = s.dialogs.length;
+  await drop(s, ['WORLD.TXT', 'odd.bmp', 'Lights.bmp'].map(n => path.join(folder, n)));
+  await s.until('the question is asked again', n => window.quorvale && window.quorvale.quorvaleStats &&
+    window.quorvale.quorvaleStats.passes > 2, null);
+  s.check(s.dialogs.length === asked + 1 && s.dialogs[asked].type === 'confirm',
+    'the dropped world starts with the question');
+  const status = await s.page.evaluate(() => document.getElementById('status').textContent);
+  s.check(/WORLD\.TXT/.test(status) && /odd\.bmp/.test(status), `the page names the dropped files (${status})`);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  const green = await s.settledShot('dropped');
+  s.check(green.fraction(isGreen) > 0.2 && shipped.fraction(isGreen) < 0.01,
+    `the dropped world's green picture covers its walls (${(100 * green.fraction(isGreen)).toFixed(1)} %)`);
+  s.check(green.fraction(isTitle) > 0.01, 'the title is still there');
+  await s.pageShot('dropped');
+  fs.rmSync(folder, {recursive: true, force: true});
+};
+
+// A broken world dropped: the desktop's error text in an alert() and on
+// the console, the page says the program ended, and the shipped world
+// plays again.
+scenarios.broken = async s => {
+  await s.startWindowed();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-broken-'));
+  const world = fs.readFileSync(path.join(s.options.data, 'world.txt'));
+  fs.mkdirSync(path.join(folder, 'data'));
+  fs.writeFileSync(path.join(folder, 'data', 'world.txt'), world.subarray(0, Math.floor(world.length / 3)));
+  for (const name of ['ODD.BMP', 'LIGHTS.BMP'])
+    fs.copyFileSync(path.join(s.options.data, name), path.join(folder, 'data', name));
+  const check = spawnSync(s.options.desktop, ['--check', folder], {encoding: 'utf8', timeout: 60000});
+  const desktopLine = check.stderr.trim().split('\n').pop();
+  s.check(check.status === 1 && desktopLine, `the desktop's --check rejects the world (${desktopLine})`);
+
+  const asked = s.dialogs.length;
+  const consoleFrom = s.console.length;
+  await drop(s, [path.join(folder, 'data', 'world.txt')]);
+  await s.until('the page says the program ended', () =>
+    !document.getElementById('ended').hidden, null);
+  const boxes = s.dialogs.slice(asked);
+  s.check(boxes.length === 1 && boxes[0].type === 'alert', `one alert() box (${JSON.stringify(boxes)})`);
+  const echoed = s.console.slice(consoleFrom).filter(l => l.startsWith('error: '));
+  s.check(echoed.some(l => l === `error: ${desktopLine}`),
+    `the console echoes the desktop's error line (${JSON.stringify(echoed)})`);
+  const [title, ...text] = (boxes[0] || {message: ''}).message.split('\n\n');
+  s.check(title === 'Quorvale' && desktopLine.includes(text.join(' ').replace(/\s+/g, ' ').trim().slice(0, 20)),
+    `the box is titled Quorvale and holds the desktop's text (${JSON.stringify(boxes[0] && boxes[0].message)})`);
+  const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
+  s.check(/ended after an error \(status 1\)/.test(ended), `the page says so: ${JSON.stringify(ended)}`);
+  await s.pageShot('ended');
+
+  s.answers.push(false);
+  await s.page.click('#shipped');
+  await s.until('the shipped world plays again', () => window.quorvale && window.quorvale.quorvaleStats &&
+    window.quorvale.quorvaleStats.passes > 2, null);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  const again = await s.settledShot('shipped-again');
+  compare(s, again, 'first-view', 'the shipped world started again');
+  fs.rmSync(folder, {recursive: true, force: true});
+};
+
+// ---- the command line ------------------------------------------------------------------
+
+function main() {
+  const [name, ...rest] = process.argv.slice(2);
+  const options = {artifacts: path.join(process.cwd(), 'web-artifacts')};
+  for (let i = 0; i < rest.length; i += 2) options[rest[i].replace(/^--/, '')] = path.resolve(rest[i + 1]);
+  if (!scenarios[name] || !options.page) {
+    console.error(`usage: page_test.js {${Object.keys(scenarios).join('|')}} --page DIR ...`);
+    process.exit(2);
+  }
+  if (!fs.existsSync(path.join(options.page, 'quorvale.wasm'))) {
+    console.error(`no page in ${options.page}: build it with scripts/web`);
+    process.exit(77);
+  }
+  new Scenario(name, options).run(scenarios[name]);
+}
+
+main();
