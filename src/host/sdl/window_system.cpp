@@ -74,6 +74,10 @@ void WindowSystem::PlaceFullscreen(SDL_Window* window, const SDL_Rect& screen, i
   SDL_SetWindowSize(window, width, height);
 }
 
+void WindowSystem::SetFullscreen(SDL_Window* window, Uint32 flags) {
+  SDL_SetWindowFullscreen(window, flags);
+}
+
 FrameExtents WindowSystem::FrameExtentsOf(SDL_Window* window) {
   FrameExtents f;
   if (window == nullptr) return f;

@@ -35,6 +35,13 @@ class WindowSystem {
   // the screen, which a bare X server needs and no driver minds.
   virtual void PlaceFullscreen(SDL_Window* window, const SDL_Rect& screen, int width, int height);
 
+  // Makes `window` fullscreen, `flags` as SDL_SetWindowFullscreen takes
+  // them; by default SDL does.
+  virtual void SetFullscreen(SDL_Window* window, Uint32 flags);
+
+  // Called before `window` is destroyed; by default nothing.
+  virtual void WindowGoing(SDL_Window*) {}
+
   // The frame around `window` as it stands now; by default what SDL knows.
   virtual FrameExtents FrameExtentsOf(SDL_Window* window);
 

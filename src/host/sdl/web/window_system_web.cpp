@@ -31,12 +31,34 @@ EM_ASYNC_JS(void, quorvale_ended, (int status), {
   if (Module.quorvaleEnded) Module.quorvaleEnded(status);
   await new Promise(() => {});
 });
+// The canvas fills the screen through the Fullscreen API. The request
+// must come soon after the visitor's key or click (the browser's user
+// activation); F1 is seen at the next pass, well within it. Where the
+// browser refuses, the canvas stays on the page at the screen's size.
+EM_JS(void, quorvale_request_fullscreen, (), {
+  const canvas = Module.canvas;
+  if (canvas.requestFullscreen && document.fullscreenElement !== canvas)
+    canvas.requestFullscreen().catch(e => console.warn("Quorvale: no fullscreen: " + e.message));
+});
+
+EM_JS(void, quorvale_exit_fullscreen, (), {
+  if (document.fullscreenElement === Module.canvas) document.exitFullscreen().catch(() => {});
+});
 // clang-format on
 
 class WebWindowSystem : public WindowSystem {
  public:
-  // The page places the canvas; the Fullscreen API sizes it to the screen.
-  void PlaceFullscreen(SDL_Window*, const SDL_Rect&, int, int) override {}
+  // The canvas takes the screen's size in pixels and goes fullscreen
+  // itself; SDL's way (emscripten's) would wait for another key or click
+  // and give the canvas back its old size when the window it made has
+  // long gone.
+  void PlaceFullscreen(SDL_Window* window, const SDL_Rect&, int width, int height) override {
+    SDL_SetWindowSize(window, width, height);
+  }
+
+  void SetFullscreen(SDL_Window*, Uint32) override { quorvale_request_fullscreen(); }
+
+  void WindowGoing(SDL_Window*) override { quorvale_exit_fullscreen(); }
 
   FrameExtents FrameExtentsOf(SDL_Window*) override { return {}; }
 
