@@ -13,15 +13,16 @@ const {execFileSync, spawnSync} = require('child_process');
 const {GAME_SIZE, START_CAPTION, Scenario, isTitle, isWorld, isSky} = require('./harness');
 
 // The page and the desktop draw with two software rasterisers (WebGL on
-// SwiftShader, GL on Mesa's llvmpipe) and two font rasterisations of the
-// same outlines: edges fall on a pixel either side and lit colours round
-// differently. Measured on the shipped world's first view: 99.5 % of the
-// pixels within 8 levels in every channel, the rest along edges of walls,
-// floor tiles and the title's letters. 97 % leaves room for the raster
-// differences and none for a wrong picture: a view turned by one degree
-// has only about 80 % of its pixels within 8 levels of the first.
+// SwiftShader, GL on Mesa's llvmpipe) and rasterise the title's outlines
+// each their own way: edges fall on a pixel either side and a few lit
+// colours round apart. Measured on the shipped world: 99.4 % of the pixels
+// of the first view are equal, 99.8 % within 8 levels in every channel
+// (99.8 to 99.98 % after each of B, L and F); the rest lie along the edges
+// of walls, floor tiles and letters. The bound is 99.5 %: the same picture
+// one pixel to the side has only 97.3 % within 8 levels of it, and with
+// blending on 93.7 %.
 const LEVELS = 8;
-const SAME_PICTURE = 0.97;
+const SAME_PICTURE = 0.995;
 
 // The key sequence of desktop_reference.py: [key, label].
 const SEQUENCE = [['b', 'blend-on'], ['b', 'blend-off'], ['l', 'light-on'], ['l', 'light-off'],
@@ -192,9 +193,10 @@ scenarios.drop = async s => {
   fs.writeFileSync(path.join(folder, 'odd.bmp'), bmp24(64, 64, [0x20, 0xC0, 0x20]));
   s.answers.push(false);
   const asked = s.dialogs.length;
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
   await drop(s, ['WORLD.TXT', 'odd.bmp', 'Lights.bmp'].map(n => path.join(folder, n)));
-  await s.until('the question is asked again', n => window.quorvale && window.quorvale.quorvaleStats &&
-    window.quorvale.quorvaleStats.passes > 2, null);
+  await s.until('a new run draws', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
   s.check(s.dialogs.length === asked + 1 && s.dialogs[asked].type === 'confirm',
     'the dropped world starts with the question');
   const status = await s.page.evaluate(() => document.getElementById('status').textContent);
@@ -213,7 +215,7 @@ scenarios.drop = async s => {
 // the console, the page says the program ended, and the shipped world
 // plays again.
 scenarios.broken = async s => {
-  await s.startWindowed();
+  await s.startWindowed('?trace');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-broken-'));
   const world = fs.readFileSync(path.join(s.options.data, 'world.txt'));
   fs.mkdirSync(path.join(folder, 'data'));
@@ -234,19 +236,27 @@ scenarios.broken = async s => {
   const echoed = s.console.slice(consoleFrom).filter(l => l.startsWith('error: '));
   s.check(echoed.some(l => l === `error: ${desktopLine}`),
     `the console echoes the desktop's error line (${JSON.stringify(echoed)})`);
+  // The box's title and paragraphs, on one line, are the desktop's line.
   const [title, ...text] = (boxes[0] || {message: ''}).message.split('\n\n');
-  s.check(title === 'Quorvale' && desktopLine.includes(text.join(' ').replace(/\s+/g, ' ').trim().slice(0, 20)),
+  s.check(`${title}: ${text.join(' ').replace(/\n/g, ' ')}` === desktopLine,
     `the box is titled Quorvale and holds the desktop's text (${JSON.stringify(boxes[0] && boxes[0].message)})`);
   const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
   s.check(/ended after an error \(status 1\)/.test(ended), `the page says so: ${JSON.stringify(ended)}`);
   await s.pageShot('ended');
 
   s.answers.push(false);
-  await s.page.click('#shipped');
-  await s.until('the shipped world plays again', () => window.quorvale && window.quorvale.quorvaleStats &&
-    window.quorvale.quorvaleStats.passes > 2, null);
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  // By the keyboard, the pointer off the canvas: a pointer crossing the
+  // new window would turn the view, on the desktop as here.
+  await s.page.mouse.move(2, 2);
+  await s.page.focus('#shipped');
+  await s.page.keyboard.press('Enter');
+  await s.until('the shipped world plays again', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
   await s.restPointer();
   await s.captionBecomes(START_CAPTION);
+  fs.writeFileSync(path.join(s.shots, 'passes.txt'), (await s.page.evaluate(() =>
+    window.quorvale.quorvaleTrace)).map(p => p.join('\t')).join('\n') + '\n');
   const again = await s.settledShot('shipped-again');
   compare(s, again, 'first-view', 'the shipped world started again');
   fs.rmSync(folder, {recursive: true, force: true});

@@ -46,7 +46,8 @@
     $('again').focus();
   }
 
-  function start(world) {
+  // Starts the program on `world`; `note` is the status line once it runs.
+  function start(world, note = '') {
     stop();
     ended.hidden = true;
     current = world;
@@ -86,7 +87,7 @@
       program.FS.mkdir('/world/data');
       for (const file of world.values()) program.FS.writeFile('/world/data/' + file.name, file.bytes);
       program.FS.chdir('/world');
-      say('');
+      say(note);
       canvas.focus();
       program.callMain([]);
     }, error => say(`The program could not be loaded: ${error}`));
@@ -111,9 +112,8 @@
     }
     const world = new Map(shipped);
     for (const [lower, file] of picked) world.set(lower, file);
-    start(world);
-    say(`Playing ${[...picked.values()].map(f => f.name).join(', ')}` +
-        (picked.size < WORLD_NAMES.length ? ' with the rest of the shipped world.' : '.'));
+    start(world, `Playing ${[...picked.values()].map(f => f.name).join(', ')}` +
+                 (picked.size < WORLD_NAMES.length ? ' with the rest of the shipped world.' : '.'));
   }
 
   // A dropped folder's own files, or the files dropped.
