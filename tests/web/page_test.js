@@ -49,6 +49,11 @@ scenarios.first_view = async s => {
   s.check(first.fraction(isTitle) > 0.01 && first.fraction(isWorld) > 0.2 && first.fraction(isSky) > 0.05,
     'the first view shows the title, the walls and floor, and the white sky');
   compare(s, first, 'first-view', 'the first view');
+  const page = await s.page.evaluate(() => ({line: document.getElementById('caption').textContent,
+    cursor: getComputedStyle(document.getElementById('canvas')).cursor}));
+  s.check(page.line === START_CAPTION, `the line above the canvas repeats the caption (${page.line})`);
+  s.check(/^url\("data:image\/png;base64,[^"]+"\) 1[0-9] 1[0-9], auto$/.test(page.cursor),
+    `the canvas shows the crosshair, a picture with its hot spot near its middle (${page.cursor.slice(0, 40)}…${page.cursor.slice(-12)})`);
   await s.pageShot('first-view');
 };
 
@@ -208,6 +213,27 @@ scenarios.drop = async s => {
     `the dropped world's green picture covers its walls (${(100 * green.fraction(isGreen)).toFixed(1)} %)`);
   s.check(green.fraction(isTitle) > 0.01, 'the title is still there');
   await s.pageShot('dropped');
+  fs.rmSync(folder, {recursive: true, force: true});
+};
+
+// The shipped world with every number written out to 25 significant
+// digits, which the loader reads through from_chars (the browser's own,
+// web/compat): the first view is the desktop's of the shipped world.
+scenarios.long_numbers = async s => {
+  await s.startWindowed();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-long-'));
+  const text = fs.readFileSync(path.join(s.options.data, 'world.txt'), 'latin1').split('\r\n')
+    .map(line => line.startsWith('//') ? line : line.replace(/(-?\d+\.\d+)/g, '$1000000000000000000001'))
+    .join('\r\n');
+  fs.writeFileSync(path.join(folder, 'world.txt'), text, 'latin1');
+  s.answers.push(false);
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await drop(s, [path.join(folder, 'world.txt')]);
+  await s.until('a new run draws', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  compare(s, await s.settledShot('long-numbers'), 'first-view', 'the world of long numbers');
   fs.rmSync(folder, {recursive: true, force: true});
 };
 

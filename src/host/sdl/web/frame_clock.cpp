@@ -5,10 +5,11 @@
 namespace host::sdl {
 
 // clang-format off
-// Beside the wait, the page's figures: when the first frame showed, how
-// many passes ran, and how long the passes worked between their frames.
+// Beside the wait, the page's figures: when the first frame showed (on the
+// page's clock, from its start), how many passes ran, and how long they
+// worked between their frames.
 EM_ASYNC_JS(void, quorvale_wait_for_frame, (), {
-  const stats = Module.quorvaleStats || (Module.quorvaleStats = {passes: 0, workMs: 0, firstFrame: 0});
+  const stats = Module.quorvaleStats || (Module.quorvaleStats = {passes: 0, workMs: 0, boxMs: 0});
   const called = performance.now();
   if (stats.woke) stats.workMs += called - stats.woke;
   await new Promise(resolve => requestAnimationFrame(resolve));

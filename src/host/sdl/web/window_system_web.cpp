@@ -16,12 +16,21 @@ namespace host::sdl {
 namespace {
 
 // clang-format off
+// The time a box is up is kept with the page's figures, so that the time
+// to the first frame can be told apart from the visitor's answer.
 EM_JS(void, quorvale_alert, (const char* title, const char* text), {
+  const stats = Module.quorvaleStats || (Module.quorvaleStats = {passes: 0, workMs: 0, boxMs: 0});
+  const shown = performance.now();
   alert(UTF8ToString(title) + "\n\n" + UTF8ToString(text));
+  stats.boxMs = (stats.boxMs || 0) + performance.now() - shown;
 });
 
 EM_JS(int, quorvale_confirm, (const char* title, const char* text), {
-  return confirm(UTF8ToString(title) + "\n\n" + UTF8ToString(text)) ? 1 : 0;
+  const stats = Module.quorvaleStats || (Module.quorvaleStats = {passes: 0, workMs: 0, boxMs: 0});
+  const shown = performance.now();
+  const ok = confirm(UTF8ToString(title) + "\n\n" + UTF8ToString(text));
+  stats.boxMs = (stats.boxMs || 0) + performance.now() - shown;
+  return ok ? 1 : 0;
 });
 
 // The page hears the end and says so; the instance then waits for ever,
