@@ -112,6 +112,21 @@ scenarios.walk = async s => {
   const last = trace[trace.length - 1][0];
   s.check(captions.size > 10 && last !== START_CAPTION,
     `the read-out changed as the view turned and pitched (${captions.size} captions, last ${JSON.stringify(last)})`);
+
+  // Esc ends the program; the page says so and starts it again.
+  await s.page.keyboard.press('Escape', {delay: 100});
+  await s.until('the page says the program ended', () => !document.getElementById('ended').hidden, null);
+  const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
+  s.check(ended === 'Quorvale has ended.', `after Esc the page says ${JSON.stringify(ended)}`);
+  await s.pageShot('ended');
+  s.answers.push(false);
+  const asked = s.dialogs.length;
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await s.page.keyboard.press('Enter');  // the page puts the focus on "Start again"
+  await s.until('the program starts again', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  s.check(s.dialogs.length === asked + 1 && s.dialogs[asked].type === 'confirm',
+    'started again, the program asks its question again');
 };
 
 // F1 to fullscreen and back: the page goes fullscreen on the canvas, and
@@ -218,7 +233,8 @@ scenarios.drop = async s => {
 
 // The shipped world with every number written out to 25 significant
 // digits, which the loader reads through from_chars (the browser's own,
-// web/compat): the first view is the desktop's of the shipped world.
+// web/compat), picked with the page's file button: the first view is the
+// desktop's of the shipped world.
 scenarios.long_numbers = async s => {
   await s.startWindowed();
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-long-'));
@@ -228,7 +244,9 @@ scenarios.long_numbers = async s => {
   fs.writeFileSync(path.join(folder, 'world.txt'), text, 'latin1');
   s.answers.push(false);
   await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
-  await drop(s, [path.join(folder, 'world.txt')]);
+  // Picked this time, with the page's file button.
+  const picker = await s.page.$('#pick-files');
+  await picker.uploadFile(path.join(folder, 'world.txt'));
   await s.until('a new run draws', () => window.quorvale !== window.quorvaleBefore &&
     window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
   await s.restPointer();
