@@ -13,6 +13,8 @@
 namespace gl11 {
 
 // GL 1.1 constants the layer handles that the game does not name.
+inline constexpr GLenum kPoints = 0x0000;
+inline constexpr GLenum kTriangleFan = 0x0006;
 inline constexpr GLenum kLight0 = 0x4000;
 inline constexpr GLenum kSpecular = 0x1202;
 inline constexpr GLenum kSpotDirection = 0x1204;
@@ -89,6 +91,11 @@ struct State {
   Current current;
   std::array<Light, kLights> lights;
   std::array<float, 4> modelAmbient{0.2f, 0.2f, 0.2f, 1};
+  // The material's front and back; while colour material is on, its
+  // ambient and diffuse follow the current colour instead, and keep the
+  // last one when it goes off.
+  std::array<float, 4> materialAmbient{0.2f, 0.2f, 0.2f, 1};
+  std::array<float, 4> materialDiffuse{0.8f, 0.8f, 0.8f, 1};
   std::array<TexGen, 2> texGen;  // s, t
   GLuint listBase = 0;
   GLenum matrixMode = GL_MODELVIEW;
@@ -121,6 +128,8 @@ void DrawVertices(GLenum mode, GLuint buffer, long offset, int count, unsigned c
 
 // The immediate-mode stream (immediate.cpp): draws what is batched.
 void FlushPending();
+// A new frame begins (glClear): the batches count from the first again.
+void StartFrame();
 void StartImmediate();
 void StopImmediate();
 
@@ -134,6 +143,8 @@ void NoteListSets(unsigned carried);
 void RecordVertices(GLenum mode, const std::vector<Vertex>& vertices, unsigned carried);
 void RecordMatrix(const Matrix& m);
 void StopLists();
+// Drops the lists without touching ES: their context is gone.
+void ForgetLists();
 
 // The current texture can be sampled as bound (textures.cpp).
 bool TextureComplete();

@@ -1,6 +1,11 @@
 // glBegin/glEnd and vertex arrays. Outside a list the vertices of
 // consecutive triangles (or lines) wait in one batch and are drawn together
 // at the next change of state; inside one they go to the list.
+//
+// The game sends its whole world again every frame, unchanged while the
+// world stands still. So the batches of a frame (counted from glClear)
+// each have a buffer that keeps what it last held, and a batch equal to
+// it is drawn without being sent again.
 #include <cstring>
 #include <vector>
 
@@ -15,9 +20,17 @@ struct Stream {
   GLenum mode = 0;
   std::vector<Vertex> primitive;  // since glBegin
   GLenum batchMode = 0;
-  std::vector<Vertex> batch;      // waiting to be drawn
-  unsigned buffer = 0;
+  std::vector<Vertex> batch;  // waiting to be drawn
+  struct Sent {
+    unsigned buffer = 0;
+    std::vector<Vertex> vertices;  // what the buffer holds
+  };
+  std::vector<Sent> sent;  // by the batch's place in the frame
+  std::size_t place = 0;
 };
+
+// A frame with more batches than this shares the last buffer among them.
+constexpr std::size_t kKeptBatches = 16;
 
 Stream stream;
 
@@ -25,11 +38,12 @@ Stream stream;
 // the list's own (what it set, over the context's at compile time).
 Current& Values() { return Compiling() ? ListValues() : S().current; }
 
-bool Batchable(GLenum mode) { return mode == GL_TRIANGLES || mode == GL_LINES || mode == 0; }
+// Separate primitives can share a draw; strips and fans cannot.
+bool Batchable(GLenum mode) { return mode == GL_TRIANGLES || mode == GL_LINES || mode == kPoints; }
 
 void Take(GLenum mode, const std::vector<Vertex>& vertices, unsigned carried) {
   if (vertices.empty()) return;
-  if (mode > GL_TRIANGLES + 2) return Unsupported("quads and polygons");
+  if (mode > kTriangleFan) return Unsupported("quads and polygons");
   if (Compiling()) return RecordVertices(mode, vertices, carried);
   if (stream.batchMode != mode || !Batchable(mode)) FlushPending();
   stream.batchMode = mode;
@@ -51,21 +65,30 @@ Vertex At(const float* position) {
 
 void FlushPending() {
   if (stream.batch.empty()) return;
-  es::BindBuffer(es::ARRAY_BUFFER, stream.buffer);
-  es::BufferData(es::ARRAY_BUFFER, static_cast<long>(stream.batch.size() * sizeof(Vertex)),
-                 stream.batch.data(), es::STREAM_DRAW);
-  const int count = static_cast<int>(stream.batch.size());
+  const std::size_t place = stream.place < kKeptBatches ? stream.place++ : kKeptBatches - 1;
+  if (place == stream.sent.size()) {
+    stream.sent.emplace_back();
+    es::GenBuffers(1, &stream.sent.back().buffer);
+  }
+  Stream::Sent& sent = stream.sent[place];
+  const std::size_t bytes = stream.batch.size() * sizeof(Vertex);
+  const bool same = sent.vertices.size() == stream.batch.size() &&
+                    std::memcmp(sent.vertices.data(), stream.batch.data(), bytes) == 0;
+  if (!same) {
+    es::BindBuffer(es::ARRAY_BUFFER, sent.buffer);
+    es::BufferData(es::ARRAY_BUFFER, static_cast<long>(bytes), stream.batch.data(), es::STATIC_DRAW);
+    sent.vertices.swap(stream.batch);
+  }
   stream.batch.clear();
-  DrawVertices(stream.batchMode, stream.buffer, 0, count, kAll);
+  DrawVertices(stream.batchMode, sent.buffer, 0, static_cast<int>(sent.vertices.size()), kAll);
 }
 
-void StartImmediate() {
-  stream = Stream{};
-  es::GenBuffers(1, &stream.buffer);
-}
+void StartFrame() { stream.place = 0; }
+
+void StartImmediate() { stream = Stream{}; }
 
 void StopImmediate() {
-  if (stream.buffer != 0) es::DeleteBuffers(1, &stream.buffer);
+  for (Stream::Sent& sent : stream.sent) es::DeleteBuffers(1, &sent.buffer);
   stream = Stream{};
 }
 

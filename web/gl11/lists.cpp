@@ -89,6 +89,10 @@ void RecordMatrix(const Matrix& m) {
 
 void StopLists() {
   for (auto& [name, list] : lists) Free(list);
+  ForgetLists();
+}
+
+void ForgetLists() {
   lists.clear();
   compiling = Compilation{};
 }

@@ -21,7 +21,7 @@ layout(location = 3) in vec2 aTexCoord;
 uniform mat4 uModelview, uProjection, uTexture;
 uniform mat3 uNormalMatrix;
 uniform bool uLighting, uColorMaterial;
-uniform vec4 uModelAmbient;
+uniform vec4 uModelAmbient, uMaterialAmbient, uMaterialDiffuse;
 uniform int uLightCount;
 uniform vec4 uLightAmbient[8], uLightDiffuse[8], uLightPosition[8];
 uniform vec3 uLightAttenuation[8], uSpotDirection[8];
@@ -75,8 +75,8 @@ void main() {
 
   vec4 color = clamp(aColor, 0.0, 1.0);
   if (uLighting) {
-    vec4 ambient = uColorMaterial ? color : vec4(0.2, 0.2, 0.2, 1.0);
-    vec4 diffuse = uColorMaterial ? color : vec4(0.8, 0.8, 0.8, 1.0);
+    vec4 ambient = uColorMaterial ? color : uMaterialAmbient;
+    vec4 diffuse = uColorMaterial ? color : uMaterialDiffuse;
     color = Lit(at, normal, ambient, diffuse);
   }
   vColor = color;
@@ -109,6 +109,7 @@ void main() {
 
 struct Locations {
   int modelview, projection, texture, normalMatrix, lighting, colorMaterial, modelAmbient;
+  int materialAmbient, materialDiffuse;
   int lightCount, lightAmbient, lightDiffuse, lightPosition, lightAttenuation, spotDirection,
       spotExponent, spotCutoff;
   int texGen, objectPlane, eyePlane, texturing, sampler;
@@ -136,7 +137,8 @@ unsigned Compile(unsigned type, const char* source) {
 void FindLocations() {
   auto u = [](const char* name) { return es::GetUniformLocation(program, name); };
   at = {u("uModelview"),      u("uProjection"),      u("uTexture"),      u("uNormalMatrix"),
-        u("uLighting"),       u("uColorMaterial"),   u("uModelAmbient"), u("uLightCount"),
+        u("uLighting"),       u("uColorMaterial"),   u("uModelAmbient"),
+        u("uMaterialAmbient"), u("uMaterialDiffuse"), u("uLightCount"),
         u("uLightAmbient"),   u("uLightDiffuse"),    u("uLightPosition"), u("uLightAttenuation"),
         u("uSpotDirection"),  u("uSpotExponent"),    u("uSpotCutoff"),   u("uTexGen"),
         u("uObjectPlane"),    u("uEyePlane"),        u("uTexturing"),    u("uSampler")};
@@ -158,6 +160,8 @@ void SetUniforms() {
   es::Uniform1i(at.lighting, s.on.lighting);
   es::Uniform1i(at.colorMaterial, s.on.colorMaterial);
   es::Uniform4fv(at.modelAmbient, 1, s.modelAmbient.data());
+  es::Uniform4fv(at.materialAmbient, 1, s.materialAmbient.data());
+  es::Uniform4fv(at.materialDiffuse, 1, s.materialDiffuse.data());
   if (s.on.lighting) {
     // The enabled lights, packed to the front.
     float ambient[kLights][4], diffuse[kLights][4], position[kLights][4];

@@ -39,6 +39,9 @@ void SetCapability(GLenum cap, bool value) {
   if (Compiling()) return Unsupported("glEnable or glDisable inside a list");
   FlushPending();
   if (bool* own = LayerCapability(cap)) {
+    State& s = S();
+    if (cap == GL_COLOR_MATERIAL && s.on.colorMaterial && !value)
+      s.materialAmbient = s.materialDiffuse = s.current.color;
     *own = value;
   } else if (bool* shared = SharedCapability(cap)) {
     *shared = value;
@@ -71,6 +74,8 @@ bool Start(es::ProcLoader load, std::string* error) {
     if (error != nullptr) *error = std::string("no ") + (missing ? missing : "GL") + " in this context";
     return false;
   }
+  // Whatever a context before this one held went with it.
+  ForgetLists();
   State& s = S();
   s = State{};
   s.lights[0].diffuse = {1, 1, 1, 1};
@@ -130,6 +135,7 @@ void GLAPIENTRY glClearDepth(GLclampd depth) {
 void GLAPIENTRY glClear(GLbitfield mask) {
   if (Compiling()) return Unsupported("glClear inside a list");
   FlushPending();
+  StartFrame();
   es::Clear(mask);
 }
 
