@@ -255,38 +255,50 @@ scenarios.long_numbers = async s => {
   fs.rmSync(folder, {recursive: true, force: true});
 };
 
-// A broken world dropped: the desktop's error text in an alert() and on
-// the console, the page says the program ended, and the shipped world
-// plays again.
-scenarios.broken = async s => {
-  await s.startWindowed('?trace');
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-broken-'));
-  const world = fs.readFileSync(path.join(s.options.data, 'world.txt'));
-  fs.mkdirSync(path.join(folder, 'data'));
-  fs.writeFileSync(path.join(folder, 'data', 'world.txt'), world.subarray(0, Math.floor(world.length / 3)));
-  for (const name of ['ODD.BMP', 'LIGHTS.BMP'])
-    fs.copyFileSync(path.join(s.options.data, name), path.join(folder, 'data', name));
-  const check = spawnSync(s.options.desktop, ['--check', folder], {encoding: 'utf8', timeout: 60000});
-  const desktopLine = check.stderr.trim().split('\n').pop();
-  s.check(check.status === 1 && desktopLine, `the desktop's --check rejects the world (${desktopLine})`);
+// Broken worlds dropped, one after the other: for each, the desktop's
+// error text in one alert() and on the console, and the page says the
+// program ended; then the shipped world plays again.
+const BROKEN = [
+  {what: 'a world cut short', file: 'world.txt', bytes: world => world.subarray(0, Math.floor(world.length / 3))},
+  // Read through from_chars: out of range, then too large for the game.
+  {what: 'a number of 400 digits', file: 'world.txt',
+    bytes: world => Buffer.from(world.toString('latin1').replace(/\r\n-3\.00 /, `\r\n-3${'0'.repeat(400)}.00 `), 'latin1')},
+  {what: 'a picture that is no picture', file: 'ODD.BMP', bytes: () => Buffer.from('no picture at all\n')},
+];
 
-  const asked = s.dialogs.length;
-  const consoleFrom = s.console.length;
-  await drop(s, [path.join(folder, 'data', 'world.txt')]);
-  await s.until('the page says the program ended', () =>
-    !document.getElementById('ended').hidden, null);
-  const boxes = s.dialogs.slice(asked);
-  s.check(boxes.length === 1 && boxes[0].type === 'alert', `one alert() box (${JSON.stringify(boxes)})`);
-  const echoed = s.console.slice(consoleFrom).filter(l => l.startsWith('error: '));
-  s.check(echoed.some(l => l === `error: ${desktopLine}`),
-    `the console echoes the desktop's error line (${JSON.stringify(echoed)})`);
-  // The box's title and paragraphs, on one line, are the desktop's line.
-  const [title, ...text] = (boxes[0] || {message: ''}).message.split('\n\n');
-  s.check(`${title}: ${text.join(' ').replace(/\n/g, ' ')}` === desktopLine,
-    `the box is titled Quorvale and holds the desktop's text (${JSON.stringify(boxes[0] && boxes[0].message)})`);
-  const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
-  s.check(/ended after an error \(status 1\)/.test(ended), `the page says so: ${JSON.stringify(ended)}`);
-  await s.pageShot('ended');
+scenarios.broken = async s => {
+  await s.startWindowed();
+  const world = fs.readFileSync(path.join(s.options.data, 'world.txt'));
+  for (const [i, broken] of BROKEN.entries()) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-broken-'));
+    fs.mkdirSync(path.join(folder, 'data'));
+    for (const name of ['world.txt', 'ODD.BMP', 'LIGHTS.BMP'])
+      fs.copyFileSync(path.join(s.options.data, name), path.join(folder, 'data', name));
+    fs.writeFileSync(path.join(folder, 'data', broken.file), broken.bytes(world));
+    const check = spawnSync(s.options.desktop, ['--check', folder], {encoding: 'utf8', timeout: 60000});
+    const desktopLine = check.stderr.trim().split('\n').pop();
+    s.check(check.status === 1 && desktopLine, `${broken.what}: the desktop's --check rejects it (${desktopLine})`);
+
+    const asked = s.dialogs.length;
+    const consoleFrom = s.console.length;
+    await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+    await drop(s, [path.join(folder, 'data', broken.file)]);
+    await s.until(`${broken.what}: the page says the program ended`, () =>
+      window.quorvale !== window.quorvaleBefore && !document.getElementById('ended').hidden, null);
+    const boxes = s.dialogs.slice(asked).filter(d => d.type === 'alert');
+    s.check(boxes.length === 1, `${broken.what}: one alert() box (${JSON.stringify(s.dialogs.slice(asked))})`);
+    const echoed = s.console.slice(consoleFrom).filter(l => l.startsWith('error: Quorvale: '));
+    s.check(echoed.length === 1 && echoed[0] === `error: ${desktopLine}`,
+      `${broken.what}: the console echoes the desktop's error line (${JSON.stringify(echoed)})`);
+    // The box's title and paragraphs, on one line, are the desktop's line.
+    const [title, ...text] = (boxes[0] || {message: ''}).message.split('\n\n');
+    s.check(`${title}: ${text.join(' ').replace(/\n/g, ' ')}` === desktopLine,
+      `${broken.what}: the box is titled Quorvale and holds the desktop's text (${JSON.stringify(boxes[0] && boxes[0].message)})`);
+    const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
+    s.check(/ended after an error \(status 1\)/.test(ended), `${broken.what}: the page says so: ${JSON.stringify(ended)}`);
+    await s.pageShot(`ended-${i}`);
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
 
   s.answers.push(false);
   await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
@@ -299,11 +311,7 @@ scenarios.broken = async s => {
     window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
   await s.restPointer();
   await s.captionBecomes(START_CAPTION);
-  fs.writeFileSync(path.join(s.shots, 'passes.txt'), (await s.page.evaluate(() =>
-    window.quorvale.quorvaleTrace)).map(p => p.join('\t')).join('\n') + '\n');
-  const again = await s.settledShot('shipped-again');
-  compare(s, again, 'first-view', 'the shipped world started again');
-  fs.rmSync(folder, {recursive: true, force: true});
+  compare(s, await s.settledShot('shipped-again'), 'first-view', 'the shipped world started again');
 };
 
 // ---- the command line ------------------------------------------------------------------
