@@ -201,9 +201,10 @@ async function drop(s, files) {
 }
 
 const isGreen = (r, g, b) => g > r + 80 && g > b + 80;
+const isBlue = (r, g, b) => b > r + 80 && b > g + 80;
 
-// A world folder's files dropped, names in other cases: the walk starts
-// again on it.
+// A world folder's files dropped, names in other cases, then a folder
+// picked: the walk starts again on each.
 scenarios.drop = async s => {
   await s.startWindowed();
   const shipped = await s.settledShot('shipped');
@@ -228,6 +229,25 @@ scenarios.drop = async s => {
     `the dropped world's green picture covers its walls (${(100 * green.fraction(isGreen)).toFixed(1)} %)`);
   s.check(green.fraction(isTitle) > 0.01, 'the title is still there');
   await s.pageShot('dropped');
+
+  // A folder picked with the page's folder button: its own files, not
+  // those of the folder inside it.
+  const picked = path.join(folder, 'blue');
+  fs.mkdirSync(path.join(picked, 'inner'), {recursive: true});
+  fs.copyFileSync(path.join(s.options.data, 'world.txt'), path.join(picked, 'World.Txt'));
+  fs.writeFileSync(path.join(picked, 'Odd.Bmp'), bmp24(64, 64, [0x20, 0x20, 0xC0]));
+  fs.writeFileSync(path.join(picked, 'inner', 'ODD.BMP'), bmp24(64, 64, [0x20, 0xC0, 0x20]));
+  s.answers.push(false);
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await (await s.page.$('#pick-folder')).uploadFile(picked);
+  await s.until('the picked folder draws', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  const blue = await s.settledShot('picked-folder');
+  s.check(blue.fraction(isBlue) > 0.2 && blue.fraction(isGreen) < 0.01,
+    `the picked folder's blue picture covers the walls, the inner folder's green none ` +
+    `(${(100 * blue.fraction(isBlue)).toFixed(1)} %, ${(100 * blue.fraction(isGreen)).toFixed(1)} %)`);
   fs.rmSync(folder, {recursive: true, force: true});
 };
 
