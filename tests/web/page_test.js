@@ -171,6 +171,48 @@ scenarios.fullscreen = async s => {
     `back from fullscreen the picture is the one before (${(100 * after.changedFrom(before)).toFixed(3)} % changed)`);
 };
 
+// Yes at the question: the canvas goes fullscreen, at once where the
+// browser takes the answer for the visitor's gesture, else after a click
+// on it that the page asks for; F1 gives the window.
+scenarios.fullscreen_start = async s => {
+  s.answers.push(true);
+  await s.open();
+  const screen = await s.page.evaluate(() => [screen.width, screen.height]);
+  await s.until('the fullscreen window is made at the screen\'s size', ([w, h]) => {
+    const c = document.getElementById('canvas');
+    return c && c.width === w && c.height === h && window.quorvale.quorvaleStats &&
+      window.quorvale.quorvaleStats.passes > 2;
+  }, screen);
+  const status = () => s.page.evaluate(() => document.getElementById('status').textContent);
+  // Whether answering the dialog counts as the visitor's gesture is the
+  // browser's to say; when it does not, the page asks for a click.
+  await s.until('the canvas is fullscreen or the page asks for a click', () =>
+    (document.fullscreenElement && document.fullscreenElement.id === 'canvas') ||
+    /Click the picture/.test(document.getElementById('status').textContent), null);
+  if (/Click the picture/.test(await status())) {
+    console.log('     (the browser wanted a click)');
+    s.check(!(await s.page.evaluate(() => !!document.fullscreenElement)),
+      'without a key or click the browser keeps the canvas on the page');
+    await s.pageShot('asks-for-a-click');
+    const box = await s.canvasBox();
+    await s.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await s.until('the click makes the canvas fullscreen', () =>
+      document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
+  } else {
+    console.log('     (the answer to the question was gesture enough)');
+  }
+  s.check((await status()) === '', 'fullscreen, the page asks for nothing');
+  await s.pageShot('fullscreen');
+  await s.page.keyboard.press('F1', {delay: 100});
+  await s.until('F1 gives the 484 x 448 window on the page', () => {
+    const c = document.getElementById('canvas');
+    return !document.fullscreenElement && c && c.width === 484 && c.height === 448;
+  }, null, 20000);
+  await s.morePasses(5);
+  const windowed = await s.shot('windowed');
+  s.check(windowed.fraction(isWorld) > 0.2, 'the window shows the world');
+};
+
 // ---- dropped worlds ----------------------------------------------------------------
 
 function bmp24(width, height, [r, g, b]) {

@@ -73,6 +73,7 @@
         running = null;
         showEnded(1, `The program stopped: ${what}`);
       },
+      quorvaleNotice: text => { if (running === module) say(text); },
       quorvaleTrace: tracing ? [] : undefined,
     };
     running = module;

@@ -42,15 +42,30 @@ EM_ASYNC_JS(void, quorvale_ended, (int status), {
 });
 // The canvas fills the screen through the Fullscreen API. The request
 // must come soon after the visitor's key or click (the browser's user
-// activation); F1 is seen at the next pass, well within it. Where the
-// browser refuses, the canvas stays on the page at the screen's size.
+// activation); F1 is seen at the next pass, well within it. Fullscreen
+// chosen at the start-up question comes without one: the browser refuses,
+// the canvas stays on the page at the screen's size, and the page asks
+// for a click on it, which makes the request again.
 EM_JS(void, quorvale_request_fullscreen, (), {
   const canvas = Module.canvas;
-  if (canvas.requestFullscreen && document.fullscreenElement !== canvas)
-    canvas.requestFullscreen().catch(e => console.warn("Quorvale: no fullscreen: " + e.message));
+  const notice = text => { if (Module.quorvaleNotice) Module.quorvaleNotice(text); };
+  Module.quorvaleFullscreen = true;
+  const request = () => {
+    if (!Module.quorvaleFullscreen || document.fullscreenElement === canvas || !canvas.requestFullscreen)
+      return;
+    canvas.requestFullscreen().then(() => notice(""), e => {
+      console.warn("Quorvale: no fullscreen yet: " + e.message);
+      notice("Click the picture to show it fullscreen.");
+      canvas.addEventListener("pointerdown", request, {once: true});
+    });
+  };
+  request();
 });
 
 EM_JS(void, quorvale_exit_fullscreen, (), {
+  if (!Module.quorvaleFullscreen) return;
+  Module.quorvaleFullscreen = false;
+  if (Module.quorvaleNotice) Module.quorvaleNotice("");
   if (document.fullscreenElement === Module.canvas) document.exitFullscreen().catch(() => {});
 });
 // clang-format on
