@@ -55,6 +55,13 @@ scenarios.first_view = async s => {
   s.check(/^url\("data:image\/png;base64,[^"]+"\) 1[0-9] 1[0-9], auto$/.test(page.cursor),
     `the canvas shows the crosshair, a picture with its hot spot near its middle (${page.cursor.slice(0, 40)}…${page.cursor.slice(-12)})`);
   await s.pageShot('first-view');
+
+  // The page's Close button is the window's close command: the program
+  // ends with status 0 and the page says so.
+  await s.page.click('#close');
+  await s.until('the page says the program ended', () => !document.getElementById('ended').hidden, null);
+  const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
+  s.check(ended === 'Quorvale has ended.', `after Close the page says ${JSON.stringify(ended)}`);
 };
 
 // B, L and F change the picture as on the desktop, and come back round.

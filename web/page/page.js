@@ -13,7 +13,7 @@
 
   const $ = id => document.getElementById(id);
   const stage = $('stage'), status = $('status'), caption = $('caption');
-  const ended = $('ended'), endedText = $('ended-text');
+  const ended = $('ended'), endedText = $('ended-text'), close = $('close');
 
   let shipped = null;  // lower-case name -> {name, bytes}
   let face = null;
@@ -36,9 +36,11 @@
   function stop() {
     if (running) running.quorvaleStopping = true;  // its next frame never comes
     running = null;
+    close.hidden = true;
   }
 
   function showEnded(code, lastError) {
+    close.hidden = true;
     endedText.textContent = code === 0 ? 'Quorvale has ended.'
       : `Quorvale has ended after an error (status ${code}).` + (lastError ? ` ${lastError}` : '');
     ended.hidden = false;
@@ -90,6 +92,7 @@
       program.FS.chdir('/world');
       say(note);
       canvas.focus();
+      close.hidden = false;
       program.callMain([]);
     }, error => say(`The program could not be loaded: ${error}`));
   }
@@ -153,6 +156,8 @@
   // A picked folder's own files, not those of folders inside it.
   $('pick-folder').addEventListener('change', e =>
     takeWorld([...e.target.files].filter(f => f.webkitRelativePath.split('/').length === 2)));
+  // The window's close command, as its close button gives it on the desktop.
+  close.addEventListener('click', () => { if (running && running._quorvale_close) running._quorvale_close(); });
   $('again').addEventListener('click', () => start(current));
   $('shipped').addEventListener('click', () => start(shipped));
 

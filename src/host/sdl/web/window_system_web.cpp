@@ -156,6 +156,14 @@ class WebWindowSystem : public WindowSystem {
 
 }  // namespace
 
+// The page's Close button: the window's close command, as a window
+// manager's close button gives it on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvale_close() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
 std::unique_ptr<WindowSystem> MakeWebWindowSystem() {
   // SDL would give the browser its turn after each swap by a timer, as
   // often as the machine manages; the window system waits for animation
