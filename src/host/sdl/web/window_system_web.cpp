@@ -40,6 +40,7 @@ EM_ASYNC_JS(void, quorvale_ended, (int status), {
   if (Module.quorvaleEnded) Module.quorvaleEnded(status);
   await new Promise(() => {});
 });
+
 // The canvas fills the screen through the Fullscreen API. The request
 // must come soon after the visitor's key or click (the browser's user
 // activation); F1 is seen at the next pass, well within it. Fullscreen
@@ -73,9 +74,9 @@ EM_JS(void, quorvale_exit_fullscreen, (), {
 class WebWindowSystem : public WindowSystem {
  public:
   // The canvas takes the screen's size in pixels and goes fullscreen
-  // itself; SDL's way (emscripten's) would wait for another key or click
-  // and give the canvas back its old size when the window it made has
-  // long gone.
+  // itself. SDL's way, emscripten's, would wait for another key or click
+  // first, and on leaving give the canvas the size it had before, long
+  // after the window that had it is gone.
   void PlaceFullscreen(SDL_Window* window, const SDL_Rect&, int width, int height) override {
     SDL_SetWindowSize(window, width, height);
   }
