@@ -180,7 +180,8 @@ scenarios.fullscreen = async s => {
 
 // Yes at the question: the canvas goes fullscreen, at once where the
 // browser takes the answer for the visitor's gesture, else after a click
-// on it that the page asks for; F1 gives the window.
+// on it that the page asks for; the same click brings it back after the
+// browser left fullscreen by itself; F1 gives the window.
 scenarios.fullscreen_start = async s => {
   s.answers.push(true);
   await s.open();
@@ -210,6 +211,17 @@ scenarios.fullscreen_start = async s => {
   }
   s.check((await status()) === '', 'fullscreen, the page asks for nothing');
   await s.pageShot('fullscreen');
+
+  // The browser leaves fullscreen by itself (its Esc): the page asks for a
+  // click, which brings fullscreen back.
+  await s.page.evaluate(() => document.exitFullscreen());
+  await s.until('the page asks for a click again', () => !document.fullscreenElement &&
+    /fullscreen again/.test(document.getElementById('status').textContent), null);
+  const again = await s.canvasBox();
+  await s.page.mouse.click(again.x + again.width / 2, again.y + again.height / 2);
+  await s.until('the click makes the canvas fullscreen again', () =>
+    document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
+  s.check((await status()) === '', 'fullscreen again, the page asks for nothing');
   await s.page.keyboard.press('F1', {delay: 100});
   await s.until('F1 gives the 484 x 448 window on the page', () => {
     const c = document.getElementById('canvas');

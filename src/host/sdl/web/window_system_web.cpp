@@ -46,11 +46,11 @@ EM_ASYNC_JS(void, quorvale_ended, (int status), {
 // activation); F1 is seen at the next pass, well within it. Fullscreen
 // chosen at the start-up question comes without one: the browser refuses,
 // the canvas stays on the page at the screen's size, and the page asks
-// for a click on it, which makes the request again.
+// for a click on it, which makes the request again. The same where the
+// browser leaves fullscreen by itself (its Esc) while the program is in it.
 EM_JS(void, quorvale_request_fullscreen, (), {
   const canvas = Module.canvas;
   const notice = text => { if (Module.quorvaleNotice) Module.quorvaleNotice(text); };
-  Module.quorvaleFullscreen = true;
   const request = () => {
     if (!Module.quorvaleFullscreen || document.fullscreenElement === canvas || !canvas.requestFullscreen)
       return;
@@ -60,6 +60,16 @@ EM_JS(void, quorvale_request_fullscreen, (), {
       canvas.addEventListener("pointerdown", request, {once: true});
     });
   };
+  if (!Module.quorvaleFullscreenLeft) {
+    Module.quorvaleFullscreenLeft = () => {
+      if (!Module.quorvaleFullscreen || document.fullscreenElement) return;
+      notice("Click the picture to show it fullscreen again; F1 gives the window.");
+      Module.canvas.addEventListener("pointerdown", Module.quorvaleFullscreenAgain, {once: true});
+    };
+    document.addEventListener("fullscreenchange", Module.quorvaleFullscreenLeft);
+  }
+  Module.quorvaleFullscreenAgain = request;
+  Module.quorvaleFullscreen = true;
   request();
 });
 
