@@ -55,11 +55,7 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = 0;
-  int shown = -1;
-  {
-    const auto watch = windows.WatchBox(title);
-    shown = SDL_ShowMessageBox(&data, &pressed);
-  }
+  const int shown = windows.ShowBox(data, &pressed);
   if (shown != 0) return layout.defaultId;
   // Closing the box by its frame picks no button; that is the Escape answer.
   if (pressed < 0) {
