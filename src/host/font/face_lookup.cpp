@@ -1,24 +1,17 @@
-// Which face serves a font request: fontconfig picks the file, FreeType
-// opens it, once a process for each file, face and boldness.
+// Which face serves a font request: the platform's matcher picks the file
+// (face_match.h), FreeType opens it, once a process for each file, face and
+// boldness.
 #include "host/font/face_lookup.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <memory>
 #include <tuple>
 
 #include "base/values.h"
+#include "host/font/face_match.h"
 
 namespace host::sdl {
 namespace {
-
-std::string Describe(const host::FontRequest& font) {
-  std::string what = "font \"" + font.faceName + "\"";
-  if (font.weight >= 600) what += " bold";
-  if (font.italic != 0) what += " italic";
-  return what;
-}
 
 std::string RequestKey(const host::FontRequest& font) {
   return font.faceName + '\n' + std::to_string(font.weight) + '\n' +
@@ -35,13 +28,8 @@ FT_Library Library() {
   return library;
 }
 
-struct Match {
-  FontFile file;
-  bool embolden = false;
-};
-
-std::map<std::string, Match>& ResolvedRequests() {
-  static std::map<std::string, Match> resolved;
+std::map<std::string, FaceMatch>& ResolvedRequests() {
+  static std::map<std::string, FaceMatch> resolved;
   return resolved;
 }
 
@@ -51,49 +39,18 @@ std::map<FaceKey, Face>& OpenFaces() {
   return faces;
 }
 
-Match MatchFont(const host::FontRequest& font) {
-  if (FcInit() == FcFalse)
-    base::Raise(base::ErrorKind::InternalError,
-                "the font configuration would not load, looking for " + Describe(font));
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                  &FcPatternDestroy);
-  FcPatternAddString(pattern.get(), FC_FAMILY,
-                     reinterpret_cast<const FcChar8*>(font.faceName.c_str()));
-  if (font.weight > 0)
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(font.weight));
-  if (font.italic != 0) FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ITALIC);
-  FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-      FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
-      file == nullptr)
-    base::Raise(base::ErrorKind::FileNotFound, "no font file found for " + Describe(font));
-  Match m;
-  m.file.path = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &m.file.index);
-  FcBool embolden = FcFalse;
-  if (FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-    m.embolden = embolden == FcTrue;
-  return m;
-}
-
-const Match& MatchFor(const host::FontRequest& font) {
+const FaceMatch& MatchFor(const host::FontRequest& font) {
   auto& resolved = ResolvedRequests();
   const std::string key = RequestKey(font);
   auto it = resolved.find(key);
-  if (it == resolved.end()) it = resolved.emplace(key, MatchFont(font)).first;
+  if (it == resolved.end()) it = resolved.emplace(key, MatchFace(font)).first;
   return it->second;
 }
 
 }  // namespace
 
 const Face& FaceFor(const host::FontRequest& font) {
-  const Match& m = MatchFor(font);
+  const FaceMatch& m = MatchFor(font);
   const FaceKey key{m.file.path, m.file.index, m.embolden};
   auto& faces = OpenFaces();
   auto open = faces.find(key);

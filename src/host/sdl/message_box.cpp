@@ -58,8 +58,7 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   int shown = -1;
   {
     const BoxChildren children;
-    const auto watch = windows.WatchBox(title);
-    shown = SDL_ShowMessageBox(&data, &pressed);
+    shown = windows.ShowBox(data, &pressed);
   }
   if (EndRequested() != 0) return layout.unansweredId;
   if (shown != 0) {

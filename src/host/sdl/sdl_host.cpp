@@ -133,6 +133,7 @@ FormId SdlHost::CreateForm(FormEvents* events) {
 // gets one.
 bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
   if (f.window != nullptr) {
+    windowSystem_->WindowGoing(f.window);
     SDL_DestroyWindow(f.window);
     f.window = nullptr;
   }
@@ -157,6 +158,7 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
   SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
   SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
   SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
+  windowSystem_->SetContextAttributes();
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -188,9 +190,9 @@ void SdlHost::ApplyFullscreen(Form& f) {
   const auto modes = ListedModes();
   if (modeIndex_ >= 0 && modeIndex_ < static_cast<int>(modes.size())) {
     SDL_SetWindowDisplayMode(f.window, &modes[modeIndex_]);
-    SDL_SetWindowFullscreen(f.window, SDL_WINDOW_FULLSCREEN);
+    windowSystem_->SetFullscreen(f.window, SDL_WINDOW_FULLSCREEN);
   } else {
-    SDL_SetWindowFullscreen(f.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowSystem_->SetFullscreen(f.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 }
 
@@ -247,7 +249,10 @@ void SdlHost::Close(FormId form) {
   f->closing = false;
   if (cancel != 0) return;
   DeleteContextsOf(form);
-  if (f->window != nullptr) SDL_DestroyWindow(f->window);
+  if (f->window != nullptr) {
+    windowSystem_->WindowGoing(f->window);
+    SDL_DestroyWindow(f->window);
+  }
   ReleaseDc(f->dc);
   // A closed form is gone for good; every window toggle makes a new one.
   forms_.erase(form);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "host/host.h"
-#include "host/posix/monotonic_clock.h"
 #include "host/sdl/key_events.h"
 #include "host/sdl/picture.h"
 #include "host/sdl/window_system.h"
@@ -158,7 +157,6 @@ class SdlHost : public Host {
   // The listed mode a fullscreen window uses; -1 while it is the desktop's.
   int modeIndex_ = -1;
   bool pacing_ = true;
-  MonotonicClock clock_;
   // The driver's own ways; chosen again once SDL's video has started.
   WindowSystemMaker makeWindowSystem_;
   std::unique_ptr<WindowSystem> windowSystem_;

@@ -66,11 +66,16 @@ int SdlHost::wglMakeCurrent(HDC dc, HGLRC rc) {
   if (it == contexts_.end() || f == nullptr || f->window == nullptr || f->pixelFormat == 0)
     return 0;
   if (SDL_GL_MakeCurrent(f->window, it->second.gl) != 0) return 0;
+  if (!windowSystem_->ContextCurrent(f->window, it->second.gl)) {
+    SDL_GL_MakeCurrent(f->window, nullptr);
+    current_ = 0;
+    return 0;
+  }
   current_ = rc;
   // Wait for the display's refresh where the driver can; where it cannot,
   // or does not, the swap keeps the pace itself.
   const bool syncs = SDL_GL_SetSwapInterval(1) == 0;
-  if (!f->pacer) f->pacer.emplace(clock_);
+  if (!f->pacer) f->pacer.emplace(windowSystem_->Clock());
   f->pacer->DriverSyncs(syncs);
   return 1;
 }
@@ -78,6 +83,8 @@ int SdlHost::wglMakeCurrent(HDC dc, HGLRC rc) {
 int SdlHost::wglDeleteContext(HGLRC rc) {
   auto it = contexts_.find(rc);
   if (it == contexts_.end()) return 0;
+  const Form* f = Find(it->second.form);
+  windowSystem_->ContextGoing(f == nullptr ? nullptr : f->window, it->second.gl);
   if (SDL_GL_GetCurrentContext() == it->second.gl) {
     SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
     current_ = 0;
@@ -98,7 +105,9 @@ void SdlHost::DeleteContextsOf(FormId form) {
 int SdlHost::SwapBuffers(HDC dc) {
   Form* f = FormOfDc(dc);
   if (f == nullptr || f->window == nullptr || f->pixelFormat == 0) return 0;
+  windowSystem_->BeforeSwap();
   SDL_GL_SwapWindow(f->window);
+  windowSystem_->AfterSwap();
   if (pacing_ && f->pacer) {
     // Read once, and again only when a display's mode may have changed:
     // the reading can cost a round trip to the display server.

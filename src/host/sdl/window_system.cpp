@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/posix/monotonic_clock.h"
 #include "host/sdl/generic/window_system_generic.h"
 #if QUORVALE_HAVE_X11
 #include "host/sdl/x11/window_system_x11.h"
+#endif
+#if QUORVALE_HAVE_WEB
+#include "host/sdl/web/window_system_web.h"
 #endif
 
 namespace host::sdl {
@@ -19,13 +23,18 @@ namespace {
 
 struct Driver {
   const char* name;               // as SDL names the video driver
-  const char* displayVariable;    // the environment variable naming its display
+  // The environment variable naming its display; none for a display that
+  // is always there (the browser's page).
+  const char* displayVariable;
   std::unique_ptr<WindowSystem> (*make)();
 };
 
 // The drivers the host tries, in this order. A new one is a window system
 // in a folder of its own and a line here.
 constexpr Driver kDrivers[] = {
+#if QUORVALE_HAVE_WEB
+    {"emscripten", nullptr, MakeWebWindowSystem},
+#endif
 #if QUORVALE_HAVE_X11
     {"x11", "DISPLAY", MakeX11WindowSystem},
 #else
@@ -35,6 +44,7 @@ constexpr Driver kDrivers[] = {
 };
 
 bool Named(const char* variable) {
+  if (variable == nullptr) return true;
   const char* v = std::getenv(variable);
   return v != nullptr && *v != '\0';
 }
@@ -43,8 +53,11 @@ bool Named(const char* variable) {
 
 std::string DriverOrder() {
   std::string order;
-  for (const Driver& d : kDrivers)
-    if (Named(d.displayVariable)) order += (order.empty() ? "" : ",") + std::string(d.name);
+  for (const Driver& d : kDrivers) {
+    if (!Named(d.displayVariable)) continue;
+    if (!order.empty()) order += ',';
+    order += d.name;
+  }
   return order;
 }
 
@@ -62,6 +75,10 @@ void WindowSystem::PlaceFullscreen(SDL_Window* window, const SDL_Rect& screen, i
   SDL_SetWindowBordered(window, SDL_FALSE);
   SDL_SetWindowPosition(window, screen.x, screen.y);
   SDL_SetWindowSize(window, width, height);
+}
+
+void WindowSystem::SetFullscreen(SDL_Window* window, Uint32 flags) {
+  SDL_SetWindowFullscreen(window, flags);
 }
 
 FrameExtents WindowSystem::FrameExtentsOf(SDL_Window* window) {
@@ -85,6 +102,20 @@ int WindowSystem::RefreshRate(SDL_Window* window) {
 bool WindowSystem::ModesChanged(const SDL_Event& event) {
   return event.type == SDL_DISPLAYEVENT ||
          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
+}
+
+int WindowSystem::ShowBox(const SDL_MessageBoxData& data, int* pressed) {
+  const auto watch = WatchBox(data.title);
+  return SDL_ShowMessageBox(&data, pressed);
+}
+
+bool WindowSystem::ContextCurrent(SDL_Window*, SDL_GLContext) { return true; }
+
+void WindowSystem::ContextGoing(SDL_Window*, SDL_GLContext) {}
+
+PaceClock& WindowSystem::Clock() {
+  if (!clock_) clock_ = std::make_unique<MonotonicClock>();
+  return *clock_;
 }
 
 void WindowSystem::EndProcess(int status) {

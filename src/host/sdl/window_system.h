@@ -5,10 +5,13 @@
 #pragma once
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_messagebox.h>
 #include <SDL2/SDL_video.h>
 
 #include <memory>
 #include <string>
+
+#include "host/swap_pacing.h"
 
 namespace host::sdl {
 
@@ -33,12 +36,44 @@ class WindowSystem {
   // the screen, which a bare X server needs and no driver minds.
   virtual void PlaceFullscreen(SDL_Window* window, const SDL_Rect& screen, int width, int height);
 
+  // Makes `window` fullscreen, `flags` as SDL_SetWindowFullscreen takes
+  // them; by default SDL does.
+  virtual void SetFullscreen(SDL_Window* window, Uint32 flags);
+
+  // Called before `window` is destroyed; by default nothing.
+  virtual void WindowGoing(SDL_Window*) {}
+
   // The frame around `window` as it stands now; by default what SDL knows.
   virtual FrameExtents FrameExtentsOf(SDL_Window* window);
 
   // What watches a message box titled `title` while it is up; by default
   // nothing does.
   virtual std::unique_ptr<BoxGuard> WatchBox(const std::string& title);
+
+  // Shows the message box `data` and puts the id of the button pressed in
+  // `pressed` (-1 for none); non-zero when no box could be shown. By
+  // default SDL's box, watched by WatchBox while it is up.
+  virtual int ShowBox(const SDL_MessageBoxData& data, int* pressed);
+
+  // Sets what a GL window's context needs beyond its pixel format; called
+  // as each native window is made. By default nothing.
+  virtual void SetContextAttributes() {}
+
+  // The clock the swaps are paced on; by default the system's monotonic one.
+  virtual PaceClock& Clock();
+
+  // Called once `gl` has been made current on `window`; false when the
+  // context cannot serve the program after all. By default true.
+  virtual bool ContextCurrent(SDL_Window* window, SDL_GLContext gl);
+
+  // Called before `gl` is deleted, with the window it was made for (which
+  // may be gone already: null). By default nothing.
+  virtual void ContextGoing(SDL_Window* window, SDL_GLContext gl);
+
+  // Called before and after every buffer swap (after it, before the
+  // pacing); by default nothing.
+  virtual void BeforeSwap() {}
+  virtual void AfterSwap() {}
 
   // Ends the process with `status`, the display mode already restored.
   [[noreturn]] virtual void EndProcess(int status);
@@ -52,6 +87,9 @@ class WindowSystem {
   // window moved to another display): the refresh rates are then read
   // again. By default SDL's display events.
   virtual bool ModesChanged(const SDL_Event& event);
+
+ private:
+  std::unique_ptr<PaceClock> clock_;
 };
 
 // The SDL video drivers a real display may be reached by, as SDL's

@@ -1,0 +1,415 @@
+#!/usr/bin/env node
+'use strict';
+// The browser tier: the web page in headless chromium, driven as a visitor
+// drives it (pointer, keys, dialogs, a drop), its canvas compared with the
+// desktop's pictures and its caption with the desktop's game code.
+//
+//   node page_test.js SCENARIO --page DIR --artifacts DIR
+//        [--reference DIR] [--replay PROGRAM] [--data DIR] [--desktop PROGRAM]
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {execFileSync, spawnSync} = require('child_process');
+const {GAME_SIZE, START_CAPTION, Scenario, isTitle, isWorld, isSky} = require('./harness');
+
+// The page and the desktop draw with two software rasterisers (WebGL on
+// SwiftShader, GL on Mesa's llvmpipe) and rasterise the title's outlines
+// each their own way: edges fall on a pixel either side and a few lit
+// colours round apart. Measured on the shipped world: 99.4 % of the pixels
+// of the first view are equal, 99.8 % within 8 levels in every channel
+// (99.8 to 99.98 % after each of B, L and F); the rest lie along the edges
+// of walls, floor tiles and letters. The bound is 99.5 %: the same picture
+// one pixel to the side has only 97.3 % within 8 levels of it, and with
+// blending on 93.7 %.
+const LEVELS = 8;
+const SAME_PICTURE = 0.995;
+
+// The key sequence of desktop_reference.py: [key, label].
+const SEQUENCE = [['b', 'blend-on'], ['b', 'blend-off'], ['l', 'light-on'], ['l', 'light-off'],
+  ['f', 'filter-1'], ['f', 'filter-2'], ['f', 'filter-0']];
+
+function compare(s, picture, label, what) {
+  const reference = s.reference(label);
+  const near = picture.within(reference, LEVELS);
+  const histogram = picture.differences(reference);
+  const worst = histogram.reduce((m, n, d) => (n ? d : m), 0);
+  s.check(near >= SAME_PICTURE, `${what}: ${(100 * near).toFixed(2)} % of pixels within ${LEVELS} ` +
+    `levels of the desktop's (at least ${100 * SAME_PICTURE} %; largest difference ${worst})`);
+  return near;
+}
+
+// ---- scenarios -------------------------------------------------------------------
+
+const scenarios = {};
+
+// The first view beside the desktop's first view of the same world.
+scenarios.first_view = async s => {
+  await s.startWindowed();
+  const first = await s.settledShot('first-view');
+  s.check(first.fraction(isTitle) > 0.01 && first.fraction(isWorld) > 0.2 && first.fraction(isSky) > 0.05,
+    'the first view shows the title, the walls and floor, and the white sky');
+  compare(s, first, 'first-view', 'the first view');
+  const page = await s.page.evaluate(() => ({line: document.getElementById('caption').textContent,
+    cursor: getComputedStyle(document.getElementById('canvas')).cursor}));
+  s.check(page.line === START_CAPTION, `the line above the canvas repeats the caption (${page.line})`);
+  s.check(/^url\("data:image\/png;base64,[^"]+"\) 1[0-9] 1[0-9], auto$/.test(page.cursor),
+    `the canvas shows the crosshair, a picture with its hot spot near its middle (${page.cursor.slice(0, 40)}…${page.cursor.slice(-12)})`);
+  await s.pageShot('first-view');
+
+  // The page's Close button is the window's close command: the program
+  // ends with status 0 and the page says so.
+  await s.page.click('#close');
+  await s.until('the page says the program ended', () => !document.getElementById('ended').hidden, null);
+  const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
+  s.check(ended === 'Quorvale has ended.', `after Close the page says ${JSON.stringify(ended)}`);
+};
+
+// B, L and F change the picture as on the desktop, and come back round.
+scenarios.toggles = async s => {
+  await s.startWindowed();
+  const plain = await s.settledShot('plain');
+  compare(s, plain, 'first-view', 'the first view');
+  let previous = plain;
+  for (const [key, label] of SEQUENCE) {
+    await s.page.keyboard.press(key, {delay: 100});
+    const now = await s.settledShot(label);
+    compare(s, now, label, `after ${key.toUpperCase()} (${label})`);
+    const back = label.endsWith('-off') || label === 'filter-0';
+    if (back) s.check(now.changedFrom(plain) < 0.001, `${label}: the first picture is back`);
+    else s.check(now.changedFrom(previous) > 0.001, `${key.toUpperCase()} changes the picture (${label})`);
+    previous = now;
+  }
+};
+
+// A pointer offset and an arrow held: the page's caption, pass by pass, is
+// what the desktop's game code reads out for the same passes.
+scenarios.walk = async s => {
+  await s.startWindowed('?trace');
+  const [zx, zy] = await s.restPointer();
+  await s.morePasses(5);
+  // Right of the dead zone turns right; below it pitches down.
+  for (let i = 0; i < 20; i++) {
+    await s.page.mouse.move(zx + 11 + (i % 2), zy + 12);
+    await s.morePasses(2);
+  }
+  await s.restPointer();
+  await s.morePasses(5);
+  await s.page.keyboard.down('ArrowUp');
+  await s.morePasses(40);
+  await s.page.keyboard.up('ArrowUp');
+  await s.morePasses(5);
+  const trace = await s.page.evaluate(() => window.quorvale.quorvaleTrace);
+  const record = trace.map(([caption, events]) => `${caption}\t${events}`).join('\n') + '\n';
+  fs.writeFileSync(path.join(s.shots, 'passes.txt'), record);
+  const heard = trace.map(p => p[1]).join(' ');
+  s.check(/d38/.test(heard) && /u38/.test(heard) && /m\d+,\d+/.test(heard),
+    'the record holds the arrow pressed and released and the pointer moved');
+
+  const replay = spawnSync(s.options.replay, [s.options.data], {input: record, encoding: 'utf8',
+    env: {...process.env, SDL_VIDEODRIVER: 'offscreen', LIBGL_ALWAYS_SOFTWARE: '1'}, timeout: 120000});
+  s.check(replay.status === 0, `the desktop's game code replays the record (${replay.status}: ${replay.stderr})`);
+  const desktop = replay.stdout.split('\n').slice(0, trace.length);
+  fs.writeFileSync(path.join(s.shots, 'desktop-captions.txt'), desktop.join('\n') + '\n');
+  let firstDiffer = -1;
+  for (let i = 0; i < trace.length && firstDiffer < 0; i++) if (trace[i][0] !== desktop[i]) firstDiffer = i;
+  s.check(desktop.length === trace.length && firstDiffer < 0,
+    `the captions of all ${trace.length} passes are the desktop's` + (firstDiffer < 0 ? '' :
+      ` (pass ${firstDiffer}: page ${JSON.stringify(trace[firstDiffer][0])}, desktop ${JSON.stringify(desktop[firstDiffer])})`));
+  const captions = new Set(trace.map(p => p[0]));
+  const last = trace[trace.length - 1][0];
+  s.check(captions.size > 10 && last !== START_CAPTION,
+    `the read-out changed as the view turned and pitched (${captions.size} captions, last ${JSON.stringify(last)})`);
+
+  // Esc ends the program; the page says so and starts it again.
+  await s.page.keyboard.press('Escape', {delay: 100});
+  await s.until('the page says the program ended', () => !document.getElementById('ended').hidden, null);
+  const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
+  s.check(ended === 'Quorvale has ended.', `after Esc the page says ${JSON.stringify(ended)}`);
+  await s.pageShot('ended');
+  s.answers.push(false);
+  const asked = s.dialogs.length;
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await s.page.keyboard.press('Enter');  // the page puts the focus on "Start again"
+  await s.until('the program starts again', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  s.check(s.dialogs.length === asked + 1 && s.dialogs[asked].type === 'confirm',
+    'started again, the program asks its question again');
+};
+
+// F1 to fullscreen and back: the page goes fullscreen on the canvas, and
+// place, view and filter are kept.
+scenarios.fullscreen = async s => {
+  await s.startWindowed();
+  const [zx, zy] = await s.restPointer();
+  await s.page.mouse.move(zx + 14, zy);
+  await s.morePasses(20);
+  await s.restPointer();
+  await s.page.keyboard.press('f', {delay: 100});
+  await s.page.keyboard.down('ArrowUp');
+  await s.morePasses(20);
+  await s.page.keyboard.up('ArrowUp');
+  const before = await s.settledShot('before-f1');
+  const captionBefore = await s.caption();
+
+  await s.page.keyboard.press('F1', {delay: 100});
+  await s.until('the canvas is the fullscreen element', () =>
+    document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
+  const screen = await s.page.evaluate(() => [screen.width, screen.height]);
+  await s.until('the canvas covers the screen', ([w, h]) => {
+    const c = document.getElementById('canvas');
+    return c && c.width === w && c.height === h;
+  }, screen, 20000);
+  await s.morePasses(10);
+  const full = await s.shot('fullscreen');
+  s.check(full.fraction(isWorld) > 0.2 && full.fraction(isTitle) > 0.01,
+    `the fullscreen picture (${screen[0]} x ${screen[1]} pixels) shows the world and the title`);
+  await s.pageShot('fullscreen');
+
+  await s.page.keyboard.press('F1', {delay: 100});
+  await s.until('the page leaves fullscreen', () => !document.fullscreenElement, null, 20000);
+  await s.until('the canvas is back at 484 x 448', () => {
+    const c = document.getElementById('canvas');
+    return c && c.width === 484 && c.height === 448;
+  }, null, 20000);
+  await s.restPointer();
+  await s.captionBecomes(captionBefore);
+  const after = await s.settledShot('after-f1');
+  s.check(after.changedFrom(before) < 0.001,
+    `back from fullscreen the picture is the one before (${(100 * after.changedFrom(before)).toFixed(3)} % changed)`);
+};
+
+// Yes at the question: the canvas goes fullscreen, at once where the
+// browser takes the answer for the visitor's gesture, else after a click
+// on it that the page asks for; the same click brings it back after the
+// browser left fullscreen by itself; F1 gives the window.
+scenarios.fullscreen_start = async s => {
+  s.answers.push(true);
+  await s.open();
+  const screen = await s.page.evaluate(() => [screen.width, screen.height]);
+  await s.until('the fullscreen window is made at the screen\'s size', ([w, h]) => {
+    const c = document.getElementById('canvas');
+    return c && c.width === w && c.height === h && window.quorvale.quorvaleStats &&
+      window.quorvale.quorvaleStats.passes > 2;
+  }, screen);
+  const status = () => s.page.evaluate(() => document.getElementById('status').textContent);
+  // Whether answering the dialog counts as the visitor's gesture is the
+  // browser's to say; when it does not, the page asks for a click.
+  await s.until('the canvas is fullscreen or the page asks for a click', () =>
+    (document.fullscreenElement && document.fullscreenElement.id === 'canvas') ||
+    /Click the picture/.test(document.getElementById('status').textContent), null);
+  if (/Click the picture/.test(await status())) {
+    console.log('     (the browser wanted a click)');
+    s.check(!(await s.page.evaluate(() => !!document.fullscreenElement)),
+      'without a key or click the browser keeps the canvas on the page');
+    await s.pageShot('asks-for-a-click');
+    const box = await s.canvasBox();
+    await s.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await s.until('the click makes the canvas fullscreen', () =>
+      document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
+  } else {
+    console.log('     (the answer to the question was gesture enough)');
+  }
+  s.check((await status()) === '', 'fullscreen, the page asks for nothing');
+  await s.pageShot('fullscreen');
+
+  // The browser leaves fullscreen by itself (its Esc): the page asks for a
+  // click, which brings fullscreen back.
+  await s.page.evaluate(() => document.exitFullscreen());
+  await s.until('the page asks for a click again', () => !document.fullscreenElement &&
+    /fullscreen again/.test(document.getElementById('status').textContent), null);
+  const again = await s.canvasBox();
+  await s.page.mouse.click(again.x + again.width / 2, again.y + again.height / 2);
+  await s.until('the click makes the canvas fullscreen again', () =>
+    document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
+  s.check((await status()) === '', 'fullscreen again, the page asks for nothing');
+  await s.page.keyboard.press('F1', {delay: 100});
+  await s.until('F1 gives the 484 x 448 window on the page', () => {
+    const c = document.getElementById('canvas');
+    return !document.fullscreenElement && c && c.width === 484 && c.height === 448;
+  }, null, 20000);
+  await s.morePasses(5);
+  const windowed = await s.shot('windowed');
+  s.check(windowed.fraction(isWorld) > 0.2, 'the window shows the world');
+};
+
+// ---- dropped worlds ----------------------------------------------------------------
+
+function bmp24(width, height, [r, g, b]) {
+  const row = Buffer.alloc(Math.ceil(width * 3 / 4) * 4);
+  for (let x = 0; x < width; x++) row.set([b, g, r], 3 * x);
+  const pixels = Buffer.concat(Array(height).fill(row));
+  const header = Buffer.alloc(54);
+  header.write('BM', 0, 'latin1');
+  header.writeUInt32LE(54 + pixels.length, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(pixels.length, 34);
+  return Buffer.concat([header, pixels]);
+}
+
+// Files dropped onto the page as a visitor's file manager drops them.
+async function drop(s, files) {
+  const box = await s.canvasBox();
+  const at = {x: box.x + 20, y: box.y + 20};
+  const data = {items: [], files, dragOperationsMask: 1};
+  const cdp = await s.page.createCDPSession();
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await cdp.send('Input.dispatchDragEvent', {type, ...at, data});
+}
+
+const isGreen = (r, g, b) => g > r + 80 && g > b + 80;
+const isBlue = (r, g, b) => b > r + 80 && b > g + 80;
+
+// A world folder's files dropped, names in other cases, then a folder
+// picked: the walk starts again on each.
+scenarios.drop = async s => {
+  await s.startWindowed();
+  const shipped = await s.settledShot('shipped');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-drop-'));
+  fs.copyFileSync(path.join(s.options.data, 'world.txt'), path.join(folder, 'WORLD.TXT'));
+  fs.copyFileSync(path.join(s.options.data, 'LIGHTS.BMP'), path.join(folder, 'Lights.bmp'));
+  fs.writeFileSync(path.join(folder, 'odd.bmp'), bmp24(64, 64, [0x20, 0xC0, 0x20]));
+  s.answers.push(false);
+  const asked = s.dialogs.length;
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await drop(s, ['WORLD.TXT', 'odd.bmp', 'Lights.bmp'].map(n => path.join(folder, n)));
+  await s.until('a new run draws', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  s.check(s.dialogs.length === asked + 1 && s.dialogs[asked].type === 'confirm',
+    'the dropped world starts with the question');
+  const status = await s.page.evaluate(() => document.getElementById('status').textContent);
+  s.check(/WORLD\.TXT/.test(status) && /odd\.bmp/.test(status), `the page names the dropped files (${status})`);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  const green = await s.settledShot('dropped');
+  s.check(green.fraction(isGreen) > 0.2 && shipped.fraction(isGreen) < 0.01,
+    `the dropped world's green picture covers its walls (${(100 * green.fraction(isGreen)).toFixed(1)} %)`);
+  s.check(green.fraction(isTitle) > 0.01, 'the title is still there');
+  await s.pageShot('dropped');
+
+  // A folder picked with the page's folder button: its own files, not
+  // those of the folder inside it.
+  const picked = path.join(folder, 'blue');
+  fs.mkdirSync(path.join(picked, 'inner'), {recursive: true});
+  fs.copyFileSync(path.join(s.options.data, 'world.txt'), path.join(picked, 'World.Txt'));
+  fs.writeFileSync(path.join(picked, 'Odd.Bmp'), bmp24(64, 64, [0x20, 0x20, 0xC0]));
+  fs.writeFileSync(path.join(picked, 'inner', 'ODD.BMP'), bmp24(64, 64, [0x20, 0xC0, 0x20]));
+  s.answers.push(false);
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await (await s.page.$('#pick-folder')).uploadFile(picked);
+  await s.until('the picked folder draws', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  const blue = await s.settledShot('picked-folder');
+  s.check(blue.fraction(isBlue) > 0.2 && blue.fraction(isGreen) < 0.01,
+    `the picked folder's blue picture covers the walls, the inner folder's green none ` +
+    `(${(100 * blue.fraction(isBlue)).toFixed(1)} %, ${(100 * blue.fraction(isGreen)).toFixed(1)} %)`);
+  fs.rmSync(folder, {recursive: true, force: true});
+};
+
+// The shipped world with every number written out to 25 significant
+// digits, which the loader reads through from_chars (the browser's own,
+// web/compat), picked with the page's file button: the first view is the
+// desktop's of the shipped world.
+scenarios.long_numbers = async s => {
+  await s.startWindowed();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-long-'));
+  const text = fs.readFileSync(path.join(s.options.data, 'world.txt'), 'latin1').split('\r\n')
+    .map(line => line.startsWith('//') ? line : line.replace(/(-?\d+\.\d+)/g, '$1000000000000000000001'))
+    .join('\r\n');
+  fs.writeFileSync(path.join(folder, 'world.txt'), text, 'latin1');
+  s.answers.push(false);
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  // Picked this time, with the page's file button.
+  const picker = await s.page.$('#pick-files');
+  await picker.uploadFile(path.join(folder, 'world.txt'));
+  await s.until('a new run draws', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  compare(s, await s.settledShot('long-numbers'), 'first-view', 'the world of long numbers');
+  fs.rmSync(folder, {recursive: true, force: true});
+};
+
+// Broken worlds dropped, one after the other: for each, the desktop's
+// error text in one alert() and on the console, and the page says the
+// program ended; then the shipped world plays again.
+const BROKEN = [
+  {what: 'a world cut short', file: 'world.txt', bytes: world => world.subarray(0, Math.floor(world.length / 3))},
+  // Read through from_chars: out of range, then too large for the game.
+  {what: 'a number of 400 digits', file: 'world.txt',
+    bytes: world => Buffer.from(world.toString('latin1').replace(/\r\n-3\.00 /, `\r\n-3${'0'.repeat(400)}.00 `), 'latin1')},
+  {what: 'a picture that is no picture', file: 'ODD.BMP', bytes: () => Buffer.from('no picture at all\n')},
+];
+
+scenarios.broken = async s => {
+  await s.startWindowed();
+  const world = fs.readFileSync(path.join(s.options.data, 'world.txt'));
+  for (const [i, broken] of BROKEN.entries()) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-broken-'));
+    fs.mkdirSync(path.join(folder, 'data'));
+    for (const name of ['world.txt', 'ODD.BMP', 'LIGHTS.BMP'])
+      fs.copyFileSync(path.join(s.options.data, name), path.join(folder, 'data', name));
+    fs.writeFileSync(path.join(folder, 'data', broken.file), broken.bytes(world));
+    const check = spawnSync(s.options.desktop, ['--check', folder], {encoding: 'utf8', timeout: 60000});
+    const desktopLine = check.stderr.trim().split('\n').pop();
+    s.check(check.status === 1 && desktopLine, `${broken.what}: the desktop's --check rejects it (${desktopLine})`);
+
+    const asked = s.dialogs.length;
+    const consoleFrom = s.console.length;
+    await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+    await drop(s, [path.join(folder, 'data', broken.file)]);
+    await s.until(`${broken.what}: the page says the program ended`, () =>
+      window.quorvale !== window.quorvaleBefore && !document.getElementById('ended').hidden, null);
+    const boxes = s.dialogs.slice(asked).filter(d => d.type === 'alert');
+    s.check(boxes.length === 1, `${broken.what}: one alert() box (${JSON.stringify(s.dialogs.slice(asked))})`);
+    const echoed = s.console.slice(consoleFrom).filter(l => l.startsWith('error: Quorvale: '));
+    s.check(echoed.length === 1 && echoed[0] === `error: ${desktopLine}`,
+      `${broken.what}: the console echoes the desktop's error line (${JSON.stringify(echoed)})`);
+    // The box's title and paragraphs, on one line, are the desktop's line.
+    const [title, ...text] = (boxes[0] || {message: ''}).message.split('\n\n');
+    s.check(`${title}: ${text.join(' ').replace(/\n/g, ' ')}` === desktopLine,
+      `${broken.what}: the box is titled Quorvale and holds the desktop's text (${JSON.stringify(boxes[0] && boxes[0].message)})`);
+    const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
+    s.check(/ended after an error \(status 1\)/.test(ended), `${broken.what}: the page says so: ${JSON.stringify(ended)}`);
+    await s.pageShot(`ended-${i}`);
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+
+  s.answers.push(false);
+  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  // By the keyboard, the pointer off the canvas: a pointer crossing the
+  // new window would turn the view, on the desktop as here.
+  await s.page.mouse.move(2, 2);
+  await s.page.focus('#shipped');
+  await s.page.keyboard.press('Enter');
+  await s.until('the shipped world plays again', () => window.quorvale !== window.quorvaleBefore &&
+    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  compare(s, await s.settledShot('shipped-again'), 'first-view', 'the shipped world started again');
+};
+
+// ---- the command line ------------------------------------------------------------------
+
+function main() {
+  const [name, ...rest] = process.argv.slice(2);
+  const options = {artifacts: path.join(process.cwd(), 'web-artifacts')};
+  for (let i = 0; i < rest.length; i += 2) options[rest[i].replace(/^--/, '')] = path.resolve(rest[i + 1]);
+  if (!scenarios[name] || !options.page) {
+    console.error(`usage: page_test.js {${Object.keys(scenarios).join('|')}} --page DIR ...`);
+    process.exit(2);
+  }
+  if (!fs.existsSync(path.join(options.page, 'quorvale.wasm'))) {
+    console.error(`no page in ${options.page}: build it with scripts/web`);
+    process.exit(77);
+  }
+  new Scenario(name, options).run(scenarios[name]);
+}
+
+main();
