@@ -99,8 +99,9 @@ std::string WhyNoHeader(std::string_view line, int lineNumber) {
                      (line.size() >= 2 && ((line[0] == '\0' && letter(line[1])) ||
                                            (letter(line[0]) && line[1] == '\0')));
   if (utf16) return "the file is UTF-16 text; save it as plain text (ASCII or UTF-8)";
-  if (!line.empty() && line[0] == ' ')
-    return where + " begins with a space; the header starts in the first column";
+  if (!line.empty() && (line[0] == ' ' || line[0] == '\t'))
+    return where + " begins with " + (line[0] == ' ' ? "a space" : "a tab") +
+           "; the header starts in the first column";
   const std::string_view first = line.substr(0, line.find(' '));
   const std::string quoted = base::QuotedToken(first);
   if (SameIgnoringCase(first, kKeyword))

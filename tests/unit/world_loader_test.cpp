@@ -136,6 +136,8 @@ TEST_F(WorldFileTest, AHeaderlessWorldSaysWhatTheFirstDataLineWas) {
        "NUMPOLLIES"},
       {"a leading space", " NUMPOLLIES 1\r\n" + tri,
        "line 1 begins with a space; the header starts in the first column"},
+      {"a leading tab", "\tNUMPOLLIES 1\r\n" + tri,
+       "line 1 begins with a tab; the header starts in the first column"},
       {"another word", "Hello world\r\n" + tri, "line 1 begins \"Hello\", not NUMPOLLIES"},
       {"UTF-16 with its mark", utf16le + "\r\0\n\0",
        "the file is UTF-16 text; save it as plain text (ASCII or UTF-8)"},
