@@ -14,12 +14,16 @@ namespace host::sdl {
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// The first RandR event number of the connection SDL's windows are on; 0
-// until the server has been asked to report changes.
+// The connection SDL's windows are on once the server has been asked to
+// report changes on it (SDL may open another after a restart of its
+// video), and the first RandR event number there; 0 until then.
+Display* followed = nullptr;
 int randrEvents = 0;
 
 void FollowModeChanges(Display* d) {
-  if (randrEvents != 0) return;
+  if (d == followed) return;
+  followed = d;
+  randrEvents = 0;
   int events = 0, errors = 0;
   if (!XRRQueryExtension(d, &events, &errors)) return;
   randrEvents = events;
