@@ -65,8 +65,9 @@ def body(s):
     deb = s.args.deb
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
     # Only the package itself may come in: dependencies apt would add would
-    # stay after the removal and blur the comparison.
-    plan = run(APT + ["-s", "install", deb], env=env)
+    # stay after the removal and blur the comparison. The plan is that of
+    # the install below, which leaves what the package only recommends.
+    plan = run(APT + ["-s", "install", "--no-install-recommends", deb], env=env)
     extra = [line.split()[1] for line in plan.stdout.splitlines()
              if line.startswith("Inst ") and line.split()[1] != "quorvale"]
     if plan.returncode != 0 or extra:

@@ -4,10 +4,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/window_system.h"
 #include "host/swap_pacing.h"
 #include "support/no_events.h"
 
@@ -53,3 +56,92 @@ TEST(SdlHostPacing, SwapsOnADriverThatDoesNotWaitLastARefreshEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display whose refresh the test sets, and how often it was asked.
+std::atomic<int> scriptedHz{75};
+std::atomic<int> refreshReads{0};
+
+class ScriptedRefresh : public sdl::WindowSystem {
+ public:
+  int RefreshRate(SDL_Window*) override {
+    ++refreshReads;
+    return scriptedHz;
+  }
+};
+
+std::unique_ptr<sdl::WindowSystem> MakeScriptedRefresh(const char*) {
+  return std::make_unique<ScriptedRefresh>();
+}
+
+// A window with a current context on `sdl`; its device context.
+HDC OpenWindow(sdl::SdlHost& sdl, FormEvents& events, FormId& form) {
+  form = sdl.CreateForm(&events);
+  const HDC dc = sdl.GetDC(form);
+  PixelFormatDescriptor pfd;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 32;
+  pfd.cDepthBits = 16;
+  if (sdl.SetPixelFormat(dc, sdl.ChoosePixelFormat(dc, pfd), pfd) == 0) return 0;
+  const HGLRC rc = sdl.wglCreateContext(dc);
+  if (sdl.wglMakeCurrent(dc, rc) == 0) return 0;
+  return dc;
+}
+
+std::chrono::nanoseconds TimeOfSwaps(sdl::SdlHost& sdl, HDC dc, int swaps) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < swaps; ++i) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    sdl.SwapBuffers(dc);
+  }
+  return std::chrono::steady_clock::now() - start;
+}
+
+double Ms(std::chrono::nanoseconds t) { return std::chrono::duration<double, std::milli>(t).count(); }
+
+}  // namespace
+
+// The display goes from 75 to 30 Hz while the program runs: once it says
+// so, the pace is 30 passes a second, in the window that was open and in
+// the next one (F1). Until then the rate is not asked for again.
+TEST(SdlHostPacing, ARefreshThatChangesWhileRunningSetsThePace) {
+  scriptedHz = 75;
+  refreshReads = 0;
+  sdl::SdlHost sdl(MakeScriptedRefresh);
+  std::string why;
+  ASSERT_TRUE(sdl.Start(&why)) << why;
+  testing_support::NoEvents events;
+  FormId form = 0;
+  HDC dc = OpenWindow(sdl, events, form);
+  ASSERT_NE(dc, 0u);
+  constexpr int kJudging = SwapPacer::kJudgedPasses + 1;
+  const std::chrono::nanoseconds at30(RefreshPeriod(30));
+
+  TimeOfSwaps(sdl, dc, kJudging + 10);
+  EXPECT_EQ(refreshReads, 1) << "the rate is read once, not at every swap";
+
+  scriptedHz = 30;
+  TimeOfSwaps(sdl, dc, 10);
+  EXPECT_EQ(refreshReads, 1) << "no change was reported";
+
+  SDL_Event changed{};
+  changed.type = SDL_DISPLAYEVENT;
+  changed.display.display = 0;
+  changed.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+  ASSERT_EQ(SDL_PushEvent(&changed), 1);
+  sdl.DoEvents();
+  constexpr int kSwaps = 20;
+  const auto paced = TimeOfSwaps(sdl, dc, kSwaps);
+  EXPECT_EQ(refreshReads, 2);
+  EXPECT_GE(paced, (kSwaps - 1) * at30) << Ms(paced) << " ms for " << kSwaps << " swaps at 30 Hz";
+
+  // A new window (F1) keeps the display's new rate.
+  sdl.Close(form);
+  dc = OpenWindow(sdl, events, form);
+  ASSERT_NE(dc, 0u);
+  const auto next = TimeOfSwaps(sdl, dc, kJudging + kSwaps);
+  EXPECT_GE(next, (kSwaps - 1) * at30) << Ms(next) << " ms in the new window";
+  sdl.Close(form);
+}

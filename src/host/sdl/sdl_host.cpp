@@ -24,7 +24,8 @@ constexpr float kTwipsPerPixel = 15.0f;
 
 }  // namespace
 
-SdlHost::SdlHost() : windowSystem_(WindowSystemFor(nullptr)) {}
+SdlHost::SdlHost(WindowSystemMaker windowSystem)
+    : makeWindowSystem_(windowSystem), windowSystem_(windowSystem(nullptr)) {}
 
 SdlHost::~SdlHost() {
   for (auto& [id, c] : contexts_) SDL_GL_DeleteContext(c.gl);
@@ -64,7 +65,7 @@ bool SdlHost::Start(std::string* why) {
     return false;
   }
   started_ = true;
-  windowSystem_ = WindowSystemFor(SDL_GetCurrentVideoDriver());
+  windowSystem_ = makeWindowSystem_(SDL_GetCurrentVideoDriver());
   // SDL lets the GL library go with the last GL window and loads it again,
   // probing the server's GL with a throw-away window and context, for the
   // next one: some 3 ms of every fullscreen toggle. Held from here, it
@@ -110,7 +111,7 @@ int SdlHost::MessageBox(const std::string& text, const std::string& title, int s
   const int answer = ShowMessageBox(text, title, style, parent, *windowSystem_);
   // A signal while the box was up closed it; the program ends now, with
   // the display mode restored, whatever the box was asking.
-  EndIfRequested();
+  if (EndRequested() != 0) End(EndedBySignalStatus(style));
   return answer;
 }
 
@@ -337,7 +338,12 @@ void SdlHost::DoEvents() {
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Dispatch(e);
 }
 
+void SdlHost::ModesChanged() {
+  for (auto& [id, f] : forms_) f.period = 0;
+}
+
 void SdlHost::Dispatch(const SDL_Event& e) {
+  if (windowSystem_->ModesChanged(e)) ModesChanged();
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -23,7 +23,9 @@ namespace host::sdl {
 
 class SdlHost : public Host {
  public:
-  SdlHost();
+  // `windowSystem` makes the window system of the driver SDL starts
+  // (tests hand in one of their own).
+  explicit SdlHost(WindowSystemMaker windowSystem = WindowSystemFor);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -109,6 +111,9 @@ class SdlHost : public Host {
     HDC dc = 0;
     Picture picture;
     std::optional<SwapPacer> pacer;  // made with the window's first context
+    // The refresh period the pace keeps; 0 until it is read, and again
+    // whenever a display's mode may have changed.
+    Nanoseconds period = 0;
   };
   struct Dc {
     FormId form = 0;  // 0 for an information context of the display
@@ -127,6 +132,8 @@ class SdlHost : public Host {
   Form* FormOfWindowId(std::uint32_t windowId);
   bool CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd);
   void ApplyFullscreen(Form& f);
+  // The displays' modes may have changed: every pace reads its period again.
+  void ModesChanged();
   void Dispatch(const SDL_Event& e);
   void CloseEveryShownForm();
   void DeleteContextsOf(FormId form);
@@ -151,6 +158,7 @@ class SdlHost : public Host {
   int modeIndex_ = -1;
   bool pacing_ = true;
   // The driver's own ways; chosen again once SDL's video has started.
+  WindowSystemMaker makeWindowSystem_;
   std::unique_ptr<WindowSystem> windowSystem_;
   KeyEvents keyEvents_;
 };

@@ -6,18 +6,6 @@
 #include "host/sdl/sdl_host.h"
 
 namespace host::sdl {
-namespace {
-
-// The refresh of the display the window is on, as SDL reports its mode.
-Nanoseconds RefreshPeriodOf(SDL_Window* window) {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) mode.refresh_rate = 0;
-  return RefreshPeriod(mode.refresh_rate);
-}
-
-}  // namespace
-
 SdlHost::Form* SdlHost::FormOfDc(HDC dc) {
   auto it = dcs_.find(dc);
   if (it == dcs_.end() || it->second.form == 0) return nullptr;
@@ -120,7 +108,12 @@ int SdlHost::SwapBuffers(HDC dc) {
   windowSystem_->BeforeSwap();
   SDL_GL_SwapWindow(f->window);
   windowSystem_->AfterSwap();
-  if (pacing_ && f->pacer) f->pacer->AfterSwap(RefreshPeriodOf(f->window));
+  if (pacing_ && f->pacer) {
+    // Read once, and again only when a display's mode may have changed:
+    // the reading can cost a round trip to the display server.
+    if (f->period == 0) f->period = RefreshPeriod(windowSystem_->RefreshRate(f->window));
+    f->pacer->AfterSwap(f->period);
+  }
   return 1;
 }
 

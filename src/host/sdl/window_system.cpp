@@ -92,6 +92,18 @@ FrameExtents WindowSystem::FrameExtentsOf(SDL_Window* window) {
 
 std::unique_ptr<BoxGuard> WindowSystem::WatchBox(const std::string&) { return nullptr; }
 
+int WindowSystem::RefreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool WindowSystem::ModesChanged(const SDL_Event& event) {
+  return event.type == SDL_DISPLAYEVENT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
+}
+
 int WindowSystem::ShowBox(const SDL_MessageBoxData& data, int* pressed) {
   const auto watch = WatchBox(data.title);
   return SDL_ShowMessageBox(&data, pressed);

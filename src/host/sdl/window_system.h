@@ -4,6 +4,7 @@
 // Everything else in the SDL host is the same on every driver.
 #pragma once
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_messagebox.h>
 #include <SDL2/SDL_video.h>
 
@@ -77,6 +78,16 @@ class WindowSystem {
   // Ends the process with `status`, the display mode already restored.
   [[noreturn]] virtual void EndProcess(int status);
 
+  // The refresh rate, in hertz, of the display `window` is on as it is
+  // now; 0 when it is not known. By default what SDL reports, which on some
+  // drivers is what it found at start-up.
+  virtual int RefreshRate(SDL_Window* window);
+
+  // Whether `event` says that a display's mode may have changed (or that a
+  // window moved to another display): the refresh rates are then read
+  // again. By default SDL's display events.
+  virtual bool ModesChanged(const SDL_Event& event);
+
  private:
   std::unique_ptr<PaceClock> clock_;
 };
@@ -85,6 +96,8 @@ class WindowSystem {
 // SDL_HINT_VIDEODRIVER list: each whose display the environment names, in
 // the order they are tried. Empty when no display is named.
 std::string DriverOrder();
+
+using WindowSystemMaker = std::unique_ptr<WindowSystem> (*)(const char* driver);
 
 // The window system of the SDL video driver `driver`. With none (SDL's
 // video not started), that of the first driver DriverOrder names, which is

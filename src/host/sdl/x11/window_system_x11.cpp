@@ -1,6 +1,7 @@
 #include "host/sdl/x11/window_system_x11.h"
 
 #include "host/sdl/x11/box_watch.h"
+#include "host/sdl/x11/display_refresh.h"
 #include "host/sdl/x11/frame_extents.h"
 
 namespace host::sdl {
@@ -23,6 +24,15 @@ class X11WindowSystem : public WindowSystem {
 
   std::unique_ptr<BoxGuard> WatchBox(const std::string& title) override {
     return std::make_unique<BoxWatchGuard>(title);
+  }
+
+  int RefreshRate(SDL_Window* window) override {
+    if (const auto hz = X11RefreshRate(window)) return *hz;
+    return WindowSystem::RefreshRate(window);
+  }
+
+  bool ModesChanged(const SDL_Event& event) override {
+    return X11ModesChanged(event) || WindowSystem::ModesChanged(event);
   }
 };
 
