@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "dudes/mGameSetup.h"
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "input/mKeyboard.h"
 #include "render/mFont.h"
 #include "world/textures.h"

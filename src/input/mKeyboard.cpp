@@ -1,6 +1,6 @@
 #include "input/mKeyboard.h"
 
-#include <GL/gl.h>
+#include "gl11.h"
 
 #include "dudes/mDudes.h"
 #include "dudes/mGameSetup.h"

@@ -1,6 +1,6 @@
 #include "render/GLDraw.h"
 
-#include <GL/gl.h>
+#include "gl11.h"
 
 #include <cmath>
 #include <cstddef>

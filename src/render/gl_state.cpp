@@ -1,6 +1,6 @@
 #include "render/gl_state.h"
 
-#include <GL/gl.h>
+#include "gl11.h"
 
 #include "world/textures.h"
 

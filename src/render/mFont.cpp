@@ -1,6 +1,6 @@
 #include "render/mFont.h"
 
-#include <GL/gl.h>
+#include "gl11.h"
 
 #include <bitset>
 

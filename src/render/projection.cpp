@@ -1,5 +1,4 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl11.h"
 
 #include "render/gl_state.h"
 

@@ -1,7 +1,6 @@
 #include "world/textures.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl11.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The glyph builder against a real context: lists, metrics, the solid's
 // geometry, pictures, and what it refuses.
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

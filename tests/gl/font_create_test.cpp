@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frmMain.h"
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "render/mFont.h"
 #include "support/fake_host.h"
 #include "support/gl_context.h"

@@ -11,7 +11,7 @@
 
 #include "app/frmMain.h"
 #include "dudes/mGameSetup.h"
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
 #include "render/mFont.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/values.h"
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "render/mFont.h"
 #include "support/feedback.h"
 #include "support/gl_context.h"

@@ -12,7 +12,7 @@
 
 #include "dudes/mDudes.h"
 #include "dudes/mGameSetup.h"
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "input/mKeyboard.h"
 #include "render/gl_state.h"
 #include "render/mFont.h"

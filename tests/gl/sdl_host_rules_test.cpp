@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/common/mode_matching.h"
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
 #include "host/sdl/message_box.h"

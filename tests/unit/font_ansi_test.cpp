@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "render/mFont.h"
 
 namespace {

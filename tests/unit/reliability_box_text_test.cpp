@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/values.h"
-#include "host/sdl/box_text.h"
+#include "host/common/box_text.h"
 #include "reliability_bad_files.h"
 
 namespace {

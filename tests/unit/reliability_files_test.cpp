@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "base/values.h"
-#include "host/end_signals.h"
+#include "host/posix/end_signals.h"
 #include "host/files.h"
 #include "host/sdl/picture.h"
 #include "support/fake_host.h"

@@ -1,28 +1,8 @@
 #include "host/sdl/display_modes.h"
 
+#include <SDL2/SDL.h>
+
 namespace host::sdl {
-
-std::uint32_t ReportedBitsPerPixel(int bytesPerPixel, int bitsPerPixel) {
-  if (bytesPerPixel == 4) return 32;
-  return bitsPerPixel < 0 ? 0 : static_cast<std::uint32_t>(bitsPerPixel);
-}
-
-bool ModeSatisfies(const DevMode& listed, const DevMode& request,
-                   const DevMode& current) {
-  auto wanted = [&](std::uint32_t field, std::uint32_t asked, std::uint32_t now) {
-    return (request.dmFields & field) ? asked : now;
-  };
-  if (listed.dmPelsWidth != wanted(DM_PELSWIDTH, request.dmPelsWidth, current.dmPelsWidth))
-    return false;
-  if (listed.dmPelsHeight != wanted(DM_PELSHEIGHT, request.dmPelsHeight, current.dmPelsHeight))
-    return false;
-  if (listed.dmBitsPerPel != wanted(DM_BITSPERPEL, request.dmBitsPerPel, current.dmBitsPerPel))
-    return false;
-  if ((request.dmFields & DM_DISPLAYFREQUENCY) &&
-      listed.dmDisplayFrequency != request.dmDisplayFrequency)
-    return false;
-  return true;
-}
 
 std::vector<SDL_DisplayMode> ListedModes() {
   std::vector<SDL_DisplayMode> modes;

@@ -1,25 +1,11 @@
-// Display modes in the original platform's terms.
+// The display modes SDL lists.
 #pragma once
 
 #include <SDL2/SDL_video.h>
 
-#include <cstdint>
 #include <vector>
 
-#include "host/host.h"
-
 namespace host::sdl {
-
-// The colour depth a mode is reported with. SDL gives X11's usual desktop
-// format as 24 bits in 4 bytes; a game that asks for 32 bits means exactly
-// that format, so a 4-byte pixel counts as 32 bits.
-std::uint32_t ReportedBitsPerPixel(int bytesPerPixel, int bitsPerPixel);
-
-// Whether a listed mode satisfies a switch request: width, height and depth
-// always (a field the request leaves out of dmFields keeps the current
-// mode's value), and the refresh rate only when DM_DISPLAYFREQUENCY is set.
-bool ModeSatisfies(const DevMode& listed, const DevMode& request,
-                   const DevMode& current);
 
 // The first display's modes as SDL lists them, or its desktop mode alone
 // when the driver lists none of a real size (the offscreen driver lists one

@@ -5,8 +5,7 @@
 #include <cstdio>
 
 #include "host/host.h"
-#include "host/end_signals.h"
-#include "host/sdl/box_watch.h"
+#include "host/posix/end_signals.h"
 
 namespace host::sdl {
 
@@ -33,7 +32,7 @@ BoxLayout LayoutFor(int style) {
 }
 
 int ShowMessageBox(const std::string& text, const std::string& title, int style,
-                   SDL_Window* parent) {
+                   SDL_Window* parent, WindowSystem& windows) {
   const BoxLayout layout = LayoutFor(style);
   // Said on the terminal first, so that it is there even if the box
   // cannot show or the program is ended while it is up.
@@ -58,7 +57,7 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   int pressed = 0;
   int shown = -1;
   {
-    BoxWatch watch(title);
+    const auto watch = windows.WatchBox(title);
     shown = SDL_ShowMessageBox(&data, &pressed);
   }
   if (shown != 0) return layout.defaultId;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/box_text.h"
+#include "host/common/box_text.h"
+#include "host/sdl/window_system.h"
 
 struct SDL_Window;
 
@@ -28,9 +29,9 @@ BoxLayout LayoutFor(int style);
 
 // Writes the box to standard error as one line, then shows it over
 // `parent` (may be null), its text bounded and wrapped to fit the screen,
-// and returns the button pressed. With no display to show it on, or once a
+// and returns the button pressed; `windows` watches it while it is up. With no display to show it on, or once a
 // signal has asked the program to end, the default button is the answer.
 int ShowMessageBox(const std::string& text, const std::string& title, int style,
-                   SDL_Window* parent);
+                   SDL_Window* parent, WindowSystem& windows);
 
 }  // namespace host::sdl

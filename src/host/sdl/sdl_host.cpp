@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-#include <unistd.h>
 
-#include "host/end_signals.h"
+#include "host/posix/end_signals.h"
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
-#include "host/sdl/frame_extents.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/message_box.h"
 
@@ -26,7 +24,7 @@ constexpr float kTwipsPerPixel = 15.0f;
 
 }  // namespace
 
-SdlHost::SdlHost() = default;
+SdlHost::SdlHost() : windowSystem_(WindowSystemFor(nullptr)) {}
 
 SdlHost::~SdlHost() {
   for (auto& [id, c] : contexts_) SDL_GL_DeleteContext(c.gl);
@@ -50,10 +48,7 @@ bool SdlHost::Start(std::string* why) {
   // that draw nowhere, and the program would run unseen for ever. A driver
   // named in the environment (the tests' offscreen one) still wins.
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    std::string drivers;
-    if (const char* d = std::getenv("DISPLAY"); d != nullptr && *d != '\0') drivers = "x11";
-    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0')
-      drivers += drivers.empty() ? "wayland" : ",wayland";
+    const std::string drivers = DriverOrder();
     if (drivers.empty()) {
       if (why != nullptr) *why = "no X server or Wayland display is named (DISPLAY is not set)";
       return false;
@@ -69,6 +64,7 @@ bool SdlHost::Start(std::string* why) {
     return false;
   }
   started_ = true;
+  windowSystem_ = WindowSystemFor(SDL_GetCurrentVideoDriver());
   // SDL lets the GL library go with the last GL window and loads it again,
   // probing the server's GL with a throw-away window and context, for the
   // next one: some 3 ms of every fullscreen toggle. Held from here, it
@@ -111,7 +107,7 @@ int SdlHost::MessageBox(const std::string& text, const std::string& title, int s
   SDL_Window* parent = nullptr;
   for (const auto& [id, f] : forms_)
     if (f.shown && f.window != nullptr) parent = f.window;  // the newest shown form
-  const int answer = ShowMessageBox(text, title, style, parent);
+  const int answer = ShowMessageBox(text, title, style, parent, *windowSystem_);
   // A signal while the box was up closed it; the program ends now, with
   // the display mode restored, whatever the box was asking.
   EndIfRequested();
@@ -187,11 +183,7 @@ void SdlHost::ApplyFullscreen(Form& f) {
   const DevMode m = CurrentMode();
   const int w = m.dmPelsWidth > 0 ? static_cast<int>(m.dmPelsWidth) : b.w;
   const int h = m.dmPelsHeight > 0 ? static_cast<int>(m.dmPelsHeight) : b.h;
-  // On a bare X server the fullscreen request alone leaves the window at
-  // its old size, so it is also made borderless and placed over the screen.
-  SDL_SetWindowBordered(f.window, SDL_FALSE);
-  SDL_SetWindowPosition(f.window, b.x, b.y);
-  SDL_SetWindowSize(f.window, w, h);
+  windowSystem_->PlaceFullscreen(f.window, b, w, h);
   const auto modes = ListedModes();
   if (modeIndex_ >= 0 && modeIndex_ < static_cast<int>(modes.size())) {
     SDL_SetWindowDisplayMode(f.window, &modes[modeIndex_]);
@@ -297,13 +289,13 @@ float SdlHost::ScaleHeight(FormId form) {
 
 float SdlHost::Width(FormId form) {
   const Form* f = Find(form);
-  const FrameExtents e = FrameExtentsOf(f == nullptr ? nullptr : f->window);
+  const FrameExtents e = windowSystem_->FrameExtentsOf(f == nullptr ? nullptr : f->window);
   return (ScaleWidth(form) + static_cast<float>(e.left + e.right)) * kTwipsPerPixel;
 }
 
 float SdlHost::Height(FormId form) {
   Form* f = Find(form);
-  const FrameExtents e = FrameExtentsOf(f == nullptr ? nullptr : f->window);
+  const FrameExtents e = windowSystem_->FrameExtentsOf(f == nullptr ? nullptr : f->window);
   int h = kDesignHeight;
   if (f != nullptr && f->window != nullptr) SDL_GetWindowSize(f->window, nullptr, &h);
   return static_cast<float>(h + e.top + e.bottom) * kTwipsPerPixel;
@@ -346,13 +338,7 @@ void SdlHost::Dispatch(const SDL_Event& e) {
     case SDL_KEYUP: {
       Form* f = FormOfWindowId(e.key.windowID);
       if (f == nullptr || !f->shown) return;
-      const int vk = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode);
-      if (vk == 0) return;
-      const std::int16_t shift = ShiftStateFor(e.key.keysym.mod);
-      if (e.type == SDL_KEYDOWN)
-        f->events->Form_KeyDown(static_cast<std::int16_t>(vk), shift);
-      else
-        f->events->Form_KeyUp(static_cast<std::int16_t>(vk), shift);
+      keyEvents_.Deliver(e.key, *f->events);
       return;
     }
     case SDL_MOUSEMOTION: {
@@ -396,9 +382,8 @@ void SdlHost::CloseEveryShownForm() {
 
 void SdlHost::End(int status) {
   RestoreDesktop();
-  std::fflush(nullptr);
-  SDL_Quit();
-  _exit(status);
+  windowSystem_->EndProcess(status);
+  std::abort();  // not reached: every window system ends the process
 }
 
 }  // namespace host::sdl

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "host/host.h"
-#include "host/monotonic_clock.h"
+#include "host/posix/monotonic_clock.h"
+#include "host/sdl/key_events.h"
 #include "host/sdl/picture.h"
+#include "host/sdl/window_system.h"
 #include "host/swap_pacing.h"
 
 struct SDL_Window;
@@ -149,6 +152,9 @@ class SdlHost : public Host {
   int modeIndex_ = -1;
   bool pacing_ = true;
   MonotonicClock clock_;
+  // The driver's own ways; chosen again once SDL's video has started.
+  std::unique_ptr<WindowSystem> windowSystem_;
+  KeyEvents keyEvents_;
 };
 
 }  // namespace host::sdl

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "host/common/mode_matching.h"
 #include "host/sdl/display_modes.h"
 #include "host/sdl/sdl_host.h"
 

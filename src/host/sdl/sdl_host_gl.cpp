@@ -2,7 +2,7 @@
 // host.
 #include <SDL2/SDL.h>
 
-#include "host/sdl/outline_font.h"
+#include "host/font/outline_font.h"
 #include "host/sdl/sdl_host.h"
 
 namespace host::sdl {

@@ -1,4 +1,4 @@
-#include "host/sdl/x11_property.h"
+#include "host/sdl/x11/x11_property.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 

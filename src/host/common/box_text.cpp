@@ -1,4 +1,4 @@
-#include "host/sdl/box_text.h"
+#include "host/common/box_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/sdl/frame_extents.h"
+#include "host/sdl/x11/frame_extents.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 #endif
 
-#include "host/sdl/x11_property.h"
+#include "host/sdl/x11/x11_property.h"
 
 namespace host::sdl {
 namespace {
@@ -27,21 +27,18 @@ bool ReadNetFrameExtents(Display* display, Window window, FrameExtents& out) {
 
 }  // namespace
 
-FrameExtents FrameExtentsOf(SDL_Window* window) {
-  FrameExtents f;
-  if (window == nullptr) return f;
+std::optional<FrameExtents> X11FrameExtentsOf(SDL_Window* window) {
+  if (window == nullptr) return std::nullopt;
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    FrameExtents f;
     if (!ReadNetFrameExtents(info.info.x11.display, info.info.x11.window, f)) f = {};
     return f;
   }
 #endif
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0)
-    f = {left, right, top, bottom};
-  return f;
+  return std::nullopt;
 }
 
 }  // namespace host::sdl

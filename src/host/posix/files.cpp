@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "base/values.h"
-#include "host/end_signals.h"
+#include "host/posix/end_signals.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

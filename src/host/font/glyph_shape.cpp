@@ -1,20 +1,12 @@
-#include "host/sdl/outline_font.h"
+#include "host/font/glyph_shape.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "gl11.h"
 #include FT_OUTLINE_H
 #include FT_BBOX_H
 
 #include <array>
-#include <cmath>
 #include <deque>
-#include <map>
 #include <memory>
-#include <optional>
-#include <tuple>
 
 #include "base/cp1252.h"
 #include "base/values.h"
@@ -22,132 +14,20 @@
 namespace host::sdl {
 namespace {
 
-// ---- the face ------------------------------------------------------------------
-
-std::string Describe(const host::FontRequest& font) {
-  std::string what = "font \"" + font.faceName + "\"";
-  if (font.weight >= 600) what += " bold";
-  if (font.italic != 0) what += " italic";
-  return what;
-}
-
-std::string RequestKey(const host::FontRequest& font) {
-  return font.faceName + '\n' + std::to_string(font.weight) + '\n' +
-         std::to_string(font.italic != 0);
-}
-
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0)
-      base::Raise(base::ErrorKind::InternalError, "the font engine would not start");
-    return lib;
-  }();
-  return library;
-}
-
-// One stored outline, flattened: the front face as triangles and every edge
-// of every contour with its outward normal, in em units.
-struct Shape {
-  host::GLYPHMETRICSFLOAT metrics;
-  std::vector<float> front;  // x, y per vertex; counter-clockwise from +z
-  struct Edge {
-    float x0, y0, x1, y1, nx, ny;
-  };
-  std::vector<Edge> edges;
-  std::map<float, std::vector<float>> solids;  // by extrusion
-};
-
-struct Face {
-  FT_Face face = nullptr;
-  bool embolden = false;
-  // Only glyphs some list was built from are flattened and filled; the
-  // records of the others come from the font alone.
+// Only glyphs some list was built from are flattened and filled; the
+// records of the others come from the font alone.
+struct Glyphs {
   std::map<std::pair<FT_UInt, double>, Shape> shapes;  // by glyph, tolerance
   std::map<FT_UInt, host::GLYPHMETRICSFLOAT> metrics;  // by glyph
 };
 
-struct Match {
-  FontFile file;
-  bool embolden = false;
-};
-
-std::map<std::string, Match>& ResolvedRequests() {
-  static std::map<std::string, Match> resolved;
-  return resolved;
-}
-
-using FaceKey = std::tuple<std::string, int, bool>;  // file, index, emboldened
-std::map<FaceKey, Face>& OpenFaces() {
-  static std::map<FaceKey, Face> faces;
+// Faces are opened once and never move, so each is known by its address.
+std::map<const Face*, Glyphs>& Faces() {
+  static std::map<const Face*, Glyphs> faces;
   return faces;
 }
 
-Match MatchFont(const host::FontRequest& font) {
-  if (FcInit() == FcFalse)
-    base::Raise(base::ErrorKind::InternalError,
-                "the font configuration would not load, looking for " + Describe(font));
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                  &FcPatternDestroy);
-  FcPatternAddString(pattern.get(), FC_FAMILY,
-                     reinterpret_cast<const FcChar8*>(font.faceName.c_str()));
-  if (font.weight > 0)
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(font.weight));
-  if (font.italic != 0) FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ITALIC);
-  FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-      FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
-      file == nullptr)
-    base::Raise(base::ErrorKind::FileNotFound, "no font file found for " + Describe(font));
-  Match m;
-  m.file.path = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &m.file.index);
-  FcBool embolden = FcFalse;
-  if (FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-    m.embolden = embolden == FcTrue;
-  return m;
-}
-
-const Match& MatchFor(const host::FontRequest& font) {
-  auto& resolved = ResolvedRequests();
-  const std::string key = RequestKey(font);
-  auto it = resolved.find(key);
-  if (it == resolved.end()) it = resolved.emplace(key, MatchFont(font)).first;
-  return it->second;
-}
-
-Face& FaceFor(const host::FontRequest& font) {
-  const Match& m = MatchFor(font);
-  const FaceKey key{m.file.path, m.file.index, m.embolden};
-  auto& faces = OpenFaces();
-  auto open = faces.find(key);
-  if (open != faces.end()) return open->second;
-
-  FT_Face face = nullptr;
-  if (FT_New_Face(Library(), m.file.path.c_str(), m.file.index, &face) != 0) {
-    const std::string path = m.file.path;
-    ResolvedRequests().erase(RequestKey(font));
-    base::Raise(base::ErrorKind::FileNotFound, "no font file found for " + Describe(font), path);
-  }
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-    FT_Done_Face(face);
-    const std::string path = m.file.path;
-    ResolvedRequests().erase(RequestKey(font));
-    base::Raise(base::ErrorKind::FileNotFound,
-                "no outline font file found for " + Describe(font), path);
-  }
-  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  Face& entry = faces[key];
-  entry.face = face;
-  entry.embolden = m.embolden;
-  return entry;
-}
+Glyphs& GlyphsOf(const Face& face) { return Faces()[&face]; }
 
 // ---- flattening ---------------------------------------------------------------
 
@@ -296,7 +176,7 @@ struct Loaded {
   bool loaded = false;
 };
 
-Loaded LoadGlyph(Face& face, FT_UInt glyph) {
+Loaded LoadGlyph(const Face& face, FT_UInt glyph) {
   Loaded g;
   FT_Face f = face.face;
   if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM) != 0) return g;
@@ -330,7 +210,7 @@ host::GLYPHMETRICSFLOAT MetricsOf(const Loaded& g, double scale) {
   return m;
 }
 
-Shape MakeShape(Face& face, FT_UInt glyph, double tolerance) {
+Shape MakeShape(const Face& face, FT_UInt glyph, double tolerance) {
   Shape shape;
   const double em = face.face->units_per_EM;
   const double scale = 1.0 / em;
@@ -426,25 +306,28 @@ std::vector<float> MakeSolid(const Shape& shape, float extrusion) {
   return v;
 }
 
-// Deviation 0 asks for one design unit of the face, as the platform does.
+const host::GLYPHMETRICSFLOAT& MetricsFor(const Face& face, std::uint8_t code) {
+  const FT_UInt glyph = FT_Get_Char_Index(face.face, Cp1252ToUnicode(code));
+  auto& metrics = GlyphsOf(face).metrics;
+  auto it = metrics.find(glyph);
+  if (it == metrics.end())
+    it = metrics.emplace(glyph, MetricsOf(LoadGlyph(face, glyph), 1.0 / face.face->units_per_EM))
+             .first;
+  return it->second;
+}
+
+}  // namespace
+
 double ToleranceEm(const Face& face, float deviation) {
   return deviation > 0 ? static_cast<double>(deviation) : 1.0 / face.face->units_per_EM;
 }
 
-Shape& ShapeFor(Face& face, std::uint8_t code, double tolerance) {
+Shape& ShapeFor(const Face& face, std::uint8_t code, double tolerance) {
   const FT_UInt glyph = FT_Get_Char_Index(face.face, Cp1252ToUnicode(code));
   const auto key = std::make_pair(glyph, tolerance);
-  auto it = face.shapes.find(key);
-  if (it == face.shapes.end()) it = face.shapes.emplace(key, MakeShape(face, glyph, tolerance)).first;
-  return it->second;
-}
-
-const host::GLYPHMETRICSFLOAT& MetricsFor(Face& face, std::uint8_t code) {
-  const FT_UInt glyph = FT_Get_Char_Index(face.face, Cp1252ToUnicode(code));
-  auto it = face.metrics.find(glyph);
-  if (it == face.metrics.end())
-    it = face.metrics.emplace(glyph, MetricsOf(LoadGlyph(face, glyph), 1.0 / face.face->units_per_EM))
-             .first;
+  auto& shapes = GlyphsOf(face).shapes;
+  auto it = shapes.find(key);
+  if (it == shapes.end()) it = shapes.emplace(key, MakeShape(face, glyph, tolerance)).first;
   return it->second;
 }
 
@@ -454,27 +337,18 @@ const std::vector<float>& SolidFor(Shape& shape, float extrusion) {
   return it->second;
 }
 
-bool ValidSize(float value) { return std::isfinite(value) && value >= 0; }
-
-}  // namespace
-
 char32_t Cp1252ToUnicode(std::uint8_t byte) { return base::Cp1252ToUnicode(byte); }
-
-FontFile FindFontFile(const host::FontRequest& font) {
-  FaceFor(font);  // raises when nothing can serve it
-  return MatchFor(font).file;
-}
 
 GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code, float deviation,
                        float extrusion) {
-  Face& face = FaceFor(font);
+  const Face& face = FaceFor(font);
   Shape& shape = ShapeFor(face, code, ToleranceEm(face, ValidSize(deviation) ? deviation : 0));
   return GlyphMesh{shape.metrics, SolidFor(shape, ValidSize(extrusion) ? extrusion : 0)};
 }
 
 std::size_t TessellatedGlyphs() {
   std::size_t n = 0;
-  for (const auto& [key, face] : OpenFaces()) n += face.shapes.size();
+  for (const auto& [face, glyphs] : Faces()) n += glyphs.shapes.size();
   return n;
 }
 
@@ -482,47 +356,9 @@ int OutlineMetrics(const host::FontRequest& font, std::uint32_t first, std::uint
                    host::GLYPHMETRICSFLOAT* metrics) {
   if (static_cast<std::uint64_t>(first) + count > 256 || metrics == nullptr) return 0;
   if (count == 0) return 1;
-  Face& face = FaceFor(font);
+  const Face& face = FaceFor(font);
   for (std::uint32_t i = 0; i < count; ++i)
     metrics[i] = MetricsFor(face, static_cast<std::uint8_t>(first + i));
-  return 1;
-}
-
-int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first, std::uint32_t count,
-                     std::uint32_t listBase, float deviation, float extrusion, int format,
-                     host::GLYPHMETRICSFLOAT* metrics) {
-  if (static_cast<std::uint64_t>(first) + count > 256) return 0;
-  if (!ValidSize(deviation) || !ValidSize(extrusion)) return 0;
-  if (format != host::WGL_FONT_POLYGONS && format != host::WGL_FONT_LINES) return 0;
-  if (count == 0) return 1;
-  Face& face = FaceFor(font);
-  const double tolerance = ToleranceEm(face, deviation);
-
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    Shape& shape = ShapeFor(face, static_cast<std::uint8_t>(first + i), tolerance);
-    glNewList(listBase + i, GL_COMPILE);
-    if (format == host::WGL_FONT_POLYGONS) {
-      const std::vector<float>& solid = SolidFor(shape, extrusion);
-      if (!solid.empty()) {
-        // The arrays are read while the list is compiled; the list keeps
-        // its own copy.
-        glInterleavedArrays(GL_N3F_V3F, 0, solid.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(solid.size() / 6));
-      }
-    } else if (!shape.edges.empty()) {
-      glBegin(GL_LINES);
-      for (const auto& e : shape.edges) {
-        glVertex3f(e.x0, e.y0, 0);
-        glVertex3f(e.x1, e.y1, 0);
-      }
-      glEnd();
-    }
-    glTranslatef(shape.metrics.gmfCellIncX, shape.metrics.gmfCellIncY, 0);
-    glEndList();
-    if (metrics != nullptr) metrics[i] = shape.metrics;
-  }
-  glPopClientAttrib();
   return 1;
 }
 

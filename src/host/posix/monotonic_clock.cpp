@@ -1,4 +1,4 @@
-#include "host/monotonic_clock.h"
+#include "host/posix/monotonic_clock.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "host/end_signals.h"
+#include "host/posix/end_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

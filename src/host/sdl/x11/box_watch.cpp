@@ -1,4 +1,4 @@
-#include "host/sdl/box_watch.h"
+#include "host/sdl/x11/box_watch.h"
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/end_signals.h"
-#include "host/sdl/x11_property.h"
+#include "host/posix/end_signals.h"
+#include "host/sdl/x11/x11_property.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>

@@ -1,0 +1,84 @@
+// The window systems, one for each SDL video driver, and the defaults they
+// share.
+#include "host/sdl/window_system.h"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/sdl/generic/window_system_generic.h"
+#if QUORVALE_HAVE_X11
+#include "host/sdl/x11/window_system_x11.h"
+#endif
+
+namespace host::sdl {
+namespace {
+
+struct Driver {
+  const char* name;               // as SDL names the video driver
+  const char* displayVariable;    // the environment variable naming its display
+  std::unique_ptr<WindowSystem> (*make)();
+};
+
+// The drivers the host tries, in this order. A new one is a window system
+// in a folder of its own and a line here.
+constexpr Driver kDrivers[] = {
+#if QUORVALE_HAVE_X11
+    {"x11", "DISPLAY", MakeX11WindowSystem},
+#else
+    {"x11", "DISPLAY", MakeGenericWindowSystem},
+#endif
+    {"wayland", "WAYLAND_DISPLAY", MakeGenericWindowSystem},
+};
+
+bool Named(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+std::string DriverOrder() {
+  std::string order;
+  for (const Driver& d : kDrivers)
+    if (Named(d.displayVariable)) order += (order.empty() ? "" : ",") + std::string(d.name);
+  return order;
+}
+
+std::unique_ptr<WindowSystem> WindowSystemFor(const char* driver) {
+  for (const Driver& d : kDrivers)
+    if (driver != nullptr ? std::strcmp(driver, d.name) == 0 : Named(d.displayVariable))
+      return d.make();
+  return MakeGenericWindowSystem();
+}
+
+void WindowSystem::PlaceFullscreen(SDL_Window* window, const SDL_Rect& screen, int width,
+                                   int height) {
+  // On a bare X server the fullscreen request alone leaves the window at
+  // its old size, so it is also made borderless and placed over the screen.
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, screen.x, screen.y);
+  SDL_SetWindowSize(window, width, height);
+}
+
+FrameExtents WindowSystem::FrameExtentsOf(SDL_Window* window) {
+  FrameExtents f;
+  if (window == nullptr) return f;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0)
+    f = {left, right, top, bottom};
+  return f;
+}
+
+std::unique_ptr<BoxGuard> WindowSystem::WatchBox(const std::string&) { return nullptr; }
+
+void WindowSystem::EndProcess(int status) {
+  std::fflush(nullptr);
+  SDL_Quit();
+  _exit(status);
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,33 @@
+#include "host/sdl/x11/window_system_x11.h"
+
+#include "host/sdl/x11/box_watch.h"
+#include "host/sdl/x11/frame_extents.h"
+
+namespace host::sdl {
+namespace {
+
+class BoxWatchGuard : public BoxGuard {
+ public:
+  explicit BoxWatchGuard(const std::string& title) : watch_(title) {}
+
+ private:
+  BoxWatch watch_;
+};
+
+class X11WindowSystem : public WindowSystem {
+ public:
+  FrameExtents FrameExtentsOf(SDL_Window* window) override {
+    if (const auto f = X11FrameExtentsOf(window)) return *f;
+    return WindowSystem::FrameExtentsOf(window);
+  }
+
+  std::unique_ptr<BoxGuard> WatchBox(const std::string& title) override {
+    return std::make_unique<BoxWatchGuard>(title);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> MakeX11WindowSystem() { return std::make_unique<X11WindowSystem>(); }
+
+}  // namespace host::sdl
