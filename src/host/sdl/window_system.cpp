@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "host/sdl/generic/window_system_generic.h"
+#include "host/sdl/wayland/window_system_wayland.h"
 #if QUORVALE_HAVE_X11
 #include "host/sdl/x11/window_system_x11.h"
 #endif
@@ -31,7 +32,7 @@ constexpr Driver kDrivers[] = {
 #else
     {"x11", "DISPLAY", MakeGenericWindowSystem},
 #endif
-    {"wayland", "WAYLAND_DISPLAY", MakeGenericWindowSystem},
+    {"wayland", "WAYLAND_DISPLAY", MakeWaylandWindowSystem},
 };
 
 bool Named(const char* variable) {
@@ -63,6 +64,10 @@ void WindowSystem::PlaceFullscreen(SDL_Window* window, const SDL_Rect& screen, i
   SDL_SetWindowPosition(window, screen.x, screen.y);
   SDL_SetWindowSize(window, width, height);
 }
+
+void WindowSystem::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
+
+void WindowSystem::Settle(bool) {}
 
 FrameExtents WindowSystem::FrameExtentsOf(SDL_Window* window) {
   FrameExtents f;
