@@ -7,7 +7,7 @@ the compositor outlives it all and Esc ends with status 0."""
 
 import time
 
-from wayland_scenario import Scenario, xdrive
+from wayland_scenario import OUTPUT_SIZE, Scenario, xdrive
 
 PRESSES = 20
 
@@ -18,6 +18,11 @@ def only_window(s, old_id):
         shown = s.game.windows()
         return len(shown) == 1 and shown[0].id != old_id and shown[0]
     return xdrive.poll("one new window after F1", settled, timeout=15)
+
+
+def output_mode(s):
+    mode = s.compositor.outputs()[0].get("current_mode", {})
+    return (mode.get("width"), mode.get("height"))
 
 
 def toggle(s, window, hold, fullscreen):
@@ -31,6 +36,7 @@ def toggle(s, window, hold, fullscreen):
     s.check([w.id for w in shown] == [new.id],
             "F1 held %.2f s makes one new window and no more (%r)" % (hold, shown))
     new = new.refresh() or new
+    s.check(output_mode(s) == OUTPUT_SIZE, "fullscreen leaves the output's mode as it was")
     s.check(new.fullscreen == fullscreen, "the window after F1 is %s (%r)" % (
         "fullscreen" if fullscreen else "windowed", new))
     return new
@@ -73,6 +79,7 @@ def body(s):
     s.check_unchanged(plain, after, "the view, pitch and lighting come through the toggles")
     s.compositor.press("Escape")
     s.check_exit(True, "Esc after the toggles")
+    s.check(output_mode(s) == OUTPUT_SIZE, "the output's mode outlives the program unchanged")
 
 
 if __name__ == "__main__":
