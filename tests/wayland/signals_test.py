@@ -6,7 +6,7 @@ box is left on the compositor, which goes on running."""
 
 import signal
 
-from wayland_scenario import Scenario, xdrive
+from wayland_scenario import OUTPUT_SIZE, Scenario, xdrive
 
 PROMPTLY = 10.0  # seconds: a generous margin, nowhere near the machine's speed
 
@@ -25,6 +25,9 @@ def ends_by_sigterm(s, what):
     except xdrive.DriveError:
         s.fail("%s: windows left behind: %r" % (what, s.compositor.windows()))
     s.check(s.compositor.alive(), "%s: the compositor goes on" % what)
+    mode = s.compositor.outputs()[0].get("current_mode", {})
+    s.check((mode.get("width"), mode.get("height")) == OUTPUT_SIZE,
+            "%s: the output keeps its mode (%r)" % (what, mode))
 
 
 def body(s):
@@ -43,8 +46,10 @@ def body(s):
     s.answer(game.wait_question(), yes=True)
     s.compositor.pointer_to(s.compositor.width / 2, s.compositor.height / 2)
     window = game.wait_main_window()
-    s.check(window.fullscreen, "Yes gives a fullscreen window (%r)" % window)
+    s.check(window.fullscreen and window.rect == (0, 0) + OUTPUT_SIZE,
+            "Yes gives a fullscreen window over the output (%r)" % window)
     s.rest_pointer(window)
+    s.check_world_and_title(s.settled_shot("fullscreen"), "the fullscreen picture")
     ends_by_sigterm(s, "the fullscreen frame loop")
 
 
