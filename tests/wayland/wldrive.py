@@ -127,10 +127,11 @@ class Compositor:
             ready = self.driver.stdout.readline().strip()
             if ready != "ready":
                 raise DriveError("the input driver did not start (%r)" % ready)
-        except BaseException:
-            why = self.output()
+        except BaseException as e:
+            said = self.output().strip()[-2000:]
             self.close()
-            raise DriveError("the compositor could not start: %s" % why.strip()[-2000:])
+            raise DriveError("the compositor could not start: %s%s" % (
+                e, "\n" + said if said else "")) from None
 
     def _sockets(self):
         if self.sway.poll() is not None:
