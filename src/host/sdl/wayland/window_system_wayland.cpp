@@ -1,50 +1,15 @@
 #include "host/sdl/wayland/window_system_wayland.h"
 
 #include <SDL2/SDL.h>
-#include <dirent.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/posix/end_signals.h"
+#include "host/sdl/wayland/zenity_boxes.h"
 
 namespace host::sdl {
 namespace {
-
-// The zenity processes this program has started: SDL's boxes on Wayland.
-std::vector<pid_t> BoxChildren() {
-  std::vector<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return found;
-  const pid_t self = getpid();
-  while (const dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || *end != '\0') continue;
-    const std::string dir = std::string("/proc/") + entry->d_name;
-    std::string comm;
-    std::getline(std::ifstream(dir + "/comm"), comm);
-    if (comm != "zenity") continue;
-    // The parent is the fourth field of stat, after the command in brackets.
-    std::string stat;
-    std::getline(std::ifstream(dir + "/stat"), stat);
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    long parent = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) == 2 &&
-        parent == self)
-      found.push_back(static_cast<pid_t>(pid));
-  }
-  closedir(proc);
-  return found;
-}
 
 // SDL's Wayland box is a zenity that SDL waits for. A signal that ends the
 // program cuts that wait short, and the box would outlive the program:
@@ -52,13 +17,7 @@ std::vector<pid_t> BoxChildren() {
 class ZenityGuard : public BoxGuard {
  public:
   ~ZenityGuard() override {
-    if (EndRequested() == 0) return;
-    for (pid_t child : BoxChildren()) {
-      kill(child, SIGTERM);
-      // A second at most, then it is killed outright.
-      for (int i = 0; i < 100 && waitpid(child, nullptr, WNOHANG) == 0; ++i) SDL_Delay(10);
-      if (kill(child, SIGKILL) == 0) waitpid(child, nullptr, 0);
-    }
+    if (EndRequested() != 0) EndZenityBoxes();
   }
 };
 
