@@ -51,10 +51,12 @@ void Warn(const std::string& figure, const std::exception& e) {
 
 enum class World { Shipped, Large, Grid };
 
-// frame_shipped and frame_clear, frame_32k, or frame_grid and
-// frame_grid_vbo: the game's pass against the same triangles from a vertex
-// buffer object, against a bare clear, or against a bare immediate-mode
-// loop over them.
+// frame_shipped and frame_clear: the game's pass against the same
+// triangles from a vertex buffer object, and against a bare clear.
+// frame_32k and frame_32k_vbo, frame_grid and frame_grid_vbo: every world is
+// sent one immediate-mode triangle at a time every frame, so the floor is a
+// bare loop making those calls; the same triangles from a vertex buffer
+// object, which the game's way of drawing can never reach, are shown beside.
 void FrameFigures(GameSession& game, int trials, World world,
                   std::map<std::string, Figure>& out) {
   VboScene scene("Quorvale");
@@ -70,24 +72,20 @@ void FrameFigures(GameSession& game, int trials, World world,
   auto clear = [&] { game.ClearFrame(); };
   const int reps = RepsFor(pass);
   RepsFor(vbo);
-  const char* name = "frame_shipped";
-  if (world == World::Large) {
-    name = "frame_32k";
-    auto m = Interleaved(trials, reps, {pass, vbo});
-    out[name] = {name, m[0] * kMs, m[1] * kMs, 1.20, "ms"};
-  } else if (world == World::Grid) {
-    name = "frame_grid";
-    RepsFor(immediate);
-    auto m = Interleaved(trials, reps, {pass, immediate, vbo});
-    out[name] = {name, m[0] * kMs, m[1] * kMs, 1.05, "ms"};
-    out["frame_grid_vbo"] = {"frame_grid_vbo", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
-  } else {
+  std::string name = "frame_shipped";
+  if (world == World::Shipped) {
     auto m = Interleaved(trials, reps, {pass, vbo, clear});
     out[name] = {name, m[0] * kMs, m[1] * kMs, 1.10, "ms"};
     out["frame_clear"] = {"frame_clear", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
+  } else {
+    name = world == World::Large ? "frame_32k" : "frame_grid";
+    RepsFor(immediate);
+    auto m = Interleaved(trials, reps, {pass, immediate, vbo});
+    out[name] = {name, m[0] * kMs, m[1] * kMs, 1.05, "ms"};
+    out[name + "_vbo"] = {name + "_vbo", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
   }
   std::fprintf(stderr, "quorvale-bench: %s: %zu world + %zu title vertices, %d frames a trial\n",
-               name, scene.WorldVertices(), scene.TitleVertices(), reps);
+               name.c_str(), scene.WorldVertices(), scene.TitleVertices(), reps);
 }
 
 // A toggle against making, showing and destroying a bare window and
@@ -187,9 +185,9 @@ void RssFigures(const Folders& f, int trials, std::map<std::string, Figure>& out
 
 const std::vector<std::string>& FigureNames() {
   static const std::vector<std::string> names = {
-      "frame_shipped", "frame_clear", "frame_32k",     "frame_grid", "frame_grid_vbo",
-      "startup",       "startup_clear", "toggle",      "toggle_clear", "load_32k",
-      "rss",           "rss_clear"};
+      "frame_shipped", "frame_clear", "frame_32k", "frame_32k_vbo", "frame_grid",
+      "frame_grid_vbo", "startup", "startup_clear", "toggle", "toggle_clear", "load_32k",
+      "rss", "rss_clear"};
   return names;
 }
 
@@ -205,7 +203,7 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
   };
   std::map<std::string, Figure> got;
   if (wantAny({"frame_shipped", "frame_clear", "toggle", "toggle_clear", "load_32k", "frame_32k",
-               "frame_grid", "frame_grid_vbo"})) try {
+               "frame_32k_vbo", "frame_grid", "frame_grid_vbo"})) try {
     GameSession game;
     game.Start(folders.shipped);
     if (wantAny({"frame_shipped", "frame_clear"})) try {
@@ -225,7 +223,7 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
     } catch (const std::exception& e) {
       Warn("load_32k", e);
     }
-    if (want("frame_32k")) try {
+    if (wantAny({"frame_32k", "frame_32k_vbo"})) try {
       FrameFigures(game, trials, World::Large, got);
     } catch (const std::exception& e) {
       Warn("frame_32k", e);

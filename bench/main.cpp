@@ -6,7 +6,8 @@
 //                  [--table <markdown file>]
 //
 // Prints one JSON line per figure. Exits non-zero only when a figure could
-// not be measured; a missed goal is a result, not a failure.
+// not be measured or the table not written; a missed goal is a result, not
+// a failure.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -61,19 +62,12 @@ std::vector<std::string> Names(const std::string& list) {
   return names;
 }
 
-void WriteTable(const std::string& path, const std::vector<bench::Figure>& figures) {
+bool WriteTable(const fs::path& path, const std::vector<bench::Figure>& figures) {
   std::ofstream out(path);
-  out << "| figure | value | floor | ratio | goal | met |\n"
-         "| --- | ---: | ---: | ---: | ---: | --- |\n";
-  for (const auto& f : figures) {
-    char goal[32] = "—";
-    if (f.goal) std::snprintf(goal, sizeof goal, "≤ %.2f", *f.goal);
-    char line[256];
-    std::snprintf(line, sizeof line, "| `%s` | %.3g %s | %.3g %s | %.2f | %s | %s |\n",
-                  f.name.c_str(), f.value, f.unit.c_str(), f.floor, f.unit.c_str(), f.Ratio(),
-                  goal, !f.goal ? "—" : f.MeetsGoal() ? "yes" : "no");
-    out << line;
-  }
+  out << bench::MarkdownTable(figures);
+  out.close();
+  if (!out) std::fprintf(stderr, "quorvale-bench: cannot write %s\n", path.c_str());
+  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -108,6 +102,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The measurements run inside the temporary folders, so a table named
+  // relative to the caller's folder is resolved before they start.
+  const fs::path tablePath = table.empty() ? fs::path() : fs::absolute(table, ec);
+  if (ec) {
+    std::fprintf(stderr, "quorvale-bench: no table path %s\n", table.c_str());
+    return 1;
+  }
+
   std::string pattern = (fs::temp_directory_path() / "quorvale-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     std::fprintf(stderr, "quorvale-bench: no temporary folder\n");
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
 
   for (const auto& f : figures) std::printf("%s\n", bench::JsonLine(f).c_str());
   std::fflush(stdout);
-  if (!table.empty()) WriteTable(table, figures);
+  const bool written = tablePath.empty() || WriteTable(tablePath, figures);
   const std::size_t expected = only.empty() ? bench::FigureNames().size() : only.size();
-  return figures.size() == expected ? 0 : 1;
+  return figures.size() == expected && written ? 0 : 1;
 }

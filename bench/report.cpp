@@ -41,4 +41,20 @@ std::string JsonLine(const Figure& f) {
          ",\"unit\":" + Quoted(f.unit) + "}";
 }
 
+std::string MarkdownTable(const std::vector<Figure>& figures) {
+  std::string out =
+      "| figure | value | floor | ratio | goal | met |\n"
+      "| --- | ---: | ---: | ---: | ---: | --- |\n";
+  for (const auto& f : figures) {
+    char goal[32] = "—";
+    if (f.goal) std::snprintf(goal, sizeof goal, "≤ %.2f", *f.goal);
+    char line[256];
+    std::snprintf(line, sizeof line, "| `%s` | %.3g %s | %.3g %s | %.2f | %s | %s |\n",
+                  f.name.c_str(), f.value, f.unit.c_str(), f.floor, f.unit.c_str(), f.Ratio(),
+                  goal, !f.goal ? "—" : f.MeetsGoal() ? "yes" : "no");
+    out += line;
+  }
+  return out;
+}
+
 }  // namespace bench

@@ -1,5 +1,5 @@
 // One figure of the benchmark: a measured value beside the floor it is
-// compared with, printed as one JSON line.
+// compared with, printed as one JSON line or as a row of a Markdown table.
 #pragma once
 
 #include <optional>
@@ -26,5 +26,9 @@ double Median(std::vector<double> samples);
 // {"name":..,"value":..,"floor":..,"ratio":..,"goal":..,"unit":..}; goal is
 // null for a figure that is only shown.
 std::string JsonLine(const Figure& figure);
+
+// The figures as a Markdown table: figure, value, floor, ratio, goal and
+// whether it is met; a figure that is only shown has a dash for both.
+std::string MarkdownTable(const std::vector<Figure>& figures);
 
 }  // namespace bench

@@ -26,6 +26,7 @@ LAYOUT = [
     "share/man/man1/quorvale-datagen.1",
     "share/man/man6/quorvale.6",
     "share/metainfo/org.quorvale.Quorvale.metainfo.xml",
+    "share/doc/quorvale/LICENSE",
 ]
 
 

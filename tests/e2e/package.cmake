@@ -1,7 +1,9 @@
 # The Debian package: built once per test run by scripts/package (the
-# fixture), then checked by lintian and by the menu-entry and AppStream
-# validators, played from a tree unpacked with dpkg-deb -x, and installed
-# and removed with apt-get (as root only; otherwise it reports a skip).
+# fixture), then checked by lintian (the source package too, the only place
+# lintian reads the copyright file's format) and by the menu-entry and
+# AppStream validators, played from a tree unpacked with dpkg-deb -x, and
+# installed and removed with apt-get (as root only; otherwise it reports a
+# skip).
 find_program(DPKG_BUILDPACKAGE_EXECUTABLE dpkg-buildpackage)
 find_program(DPKG_ARCHITECTURE_EXECUTABLE dpkg-architecture)
 find_program(LINTIAN_EXECUTABLE lintian)
@@ -25,6 +27,11 @@ set_tests_properties(package.build PROPERTIES
 add_test(NAME package.lintian
   COMMAND ${LINTIAN_EXECUTABLE} --fail-on error,warning --info ${deb})
 set_tests_properties(package.lintian PROPERTIES
+  FIXTURES_REQUIRED quorvale_deb LABELS "e2e;package" TIMEOUT 300)
+add_test(NAME package.lintian_source
+  COMMAND ${LINTIAN_EXECUTABLE} --fail-on error,warning --info
+          ${deb_dir}/quorvale_${PROJECT_VERSION}.dsc)
+set_tests_properties(package.lintian_source PROPERTIES
   FIXTURES_REQUIRED quorvale_deb LABELS "e2e;package" TIMEOUT 300)
 
 foreach(part files play apt)

@@ -2,8 +2,8 @@
 """The built Debian package, unpacked with dpkg-deb -x: Debian's games
 layout, a menu entry and AppStream metadata that their validators pass, a
 manual page that man renders without warnings and that covers what a user
-looks for, and dependencies on the font and the GL driver beside the
-computed ones."""
+looks for, the MIT licence in the copyright file, and dependencies on the
+font and the GL driver beside the computed ones."""
 
 import os
 import re
@@ -19,6 +19,7 @@ PROGRAM = "usr/libexec/quorvale/quorvale"
 DESKTOP = "usr/share/applications/quorvale.desktop"
 METAINFO = "usr/share/metainfo/org.quorvale.Quorvale.metainfo.xml"
 MANPAGE = "usr/share/man/man6/quorvale.6.gz"
+COPYRIGHT = "usr/share/doc/quorvale/copyright"
 LAYOUT = [
     LAUNCHER,
     PROGRAM,
@@ -29,7 +30,7 @@ LAYOUT = [
     "usr/share/icons/hicolor/scalable/apps/quorvale.svg",
     MANPAGE,
     METAINFO,
-    "usr/share/doc/quorvale/copyright",
+    COPYRIGHT,
 ]
 
 # What a reader of the manual looks for, in the words it should use.
@@ -84,9 +85,32 @@ def body(s, root):
     with open(os.path.join(root, METAINFO), encoding="utf-8") as f:
         metainfo = f.read()
     for wanted in ("<summary>", "<description>", '<content_rating type="oars-1.1"',
+                   "<project_license>MIT</project_license>",
+                   "<metadata_license>FSFAP</metadata_license>",
                    '<launchable type="desktop-id">quorvale.desktop</launchable>',
                    '<release version="%s"' % s.args.version):
         s.check(wanted in metainfo, "the metadata holds " + wanted)
+
+    # The licence: the project's files under MIT with the licence's text,
+    # given once, in the copyright file and not in a second copy beside it.
+    with open(os.path.join(root, COPYRIGHT), encoding="utf-8") as f:
+        copyright_text = f.read()
+    paragraphs = [p for p in copyright_text.split("\n\n") if p.strip()]
+    licence_of = {}
+    for p in paragraphs:
+        fields = dict(re.findall(r"^(Files|License): *(.*)$", p, re.M))
+        if "Files" in fields:
+            licence_of[fields["Files"]] = fields.get("License")
+    for files in ("*", "data/*"):
+        s.check(licence_of.get(files) == "MIT",
+                "the copyright file licenses %s under MIT: %r" % (files, licence_of))
+    mit_text = [p for p in paragraphs if p.startswith("License: MIT\n")]
+    s.check(len(mit_text) == 1 and "Permission is hereby granted, free of charge" in mit_text[0]
+            and "2026 the Quorvale developers" in copyright_text,
+            "the copyright file gives the MIT licence's text and the project's notice")
+    docs = sorted(os.listdir(os.path.join(root, "usr/share/doc/quorvale")))
+    s.check(not [n for n in docs if n.upper().startswith(("LICENSE", "LICENCE", "COPYING"))],
+            "the package's documentation folder holds no second licence: %r" % docs)
 
     env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
     page = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z",

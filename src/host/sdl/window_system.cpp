@@ -44,8 +44,11 @@ bool Named(const char* variable) {
 
 std::string DriverOrder() {
   std::string order;
-  for (const Driver& d : kDrivers)
-    if (Named(d.displayVariable)) order += (order.empty() ? "" : ",") + std::string(d.name);
+  for (const Driver& d : kDrivers) {
+    if (!Named(d.displayVariable)) continue;
+    if (!order.empty()) order += ',';
+    order += d.name;
+  }
   return order;
 }
 

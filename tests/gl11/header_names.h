@@ -1,0 +1,15 @@
+// One list of gl11.h's names, expanded in two files: one seeing the
+// layer's header, one seeing the system's.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace gl11_testing {
+
+// Name to what it is: a constant's value, a type's or function's type.
+using Declarations = std::map<std::string, std::string>;
+Declarations LayerDeclarations();
+Declarations SystemDeclarations();
+
+}  // namespace gl11_testing
