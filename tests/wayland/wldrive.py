@@ -9,12 +9,10 @@ quorvale-wl-input), kept for the whole test; windows, their captions and
 places come from sway's tree; pictures from grim.
 """
 
-import ctypes
 import json
 import os
 import pwd
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -57,19 +55,65 @@ class User:
                 os.chown(os.path.join(folder, name), self.uid, self.gid, follow_symlinks=False)
 
     def popen(self, argv, **kw):
-        """Starts argv as the user, in a process group of its own that the
-        kernel ends should this test die without cleaning up."""
-        if self.switch:
-            kw.update(user=self.uid, group=self.gid, extra_groups=[])
-        return subprocess.Popen(argv, start_new_session=True, preexec_fn=_die_with_parent,
-                                **kw)
+        """Starts argv as the user, in a process group of its own."""
+        return subprocess.Popen(argv, start_new_session=True, preexec_fn=self._as_user, **kw)
+
+    def _as_user(self):
+        if self.switch:  # in the child, before exec
+            os.setgroups([])
+            os.setgid(self.gid)
+            os.setuid(self.uid)
 
 
-def _die_with_parent():
-    # PR_SET_PDEATHSIG is reset by the change of user, so it is set here,
-    # after it.
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(1, signal.SIGKILL, 0, 0, 0)
+# The reaper's whole program: it reads "group N" and "folder PATH" lines,
+# and when its input ends (the test has gone, however it went) ends every
+# process group and removes every folder it was given; "done" first means
+# the test has done so itself.
+_REAPER = """
+import os, shutil, signal, sys
+groups, folders = [], []
+for line in sys.stdin:
+    kind, _, value = line.rstrip("\\n").partition(" ")
+    if kind == "done":
+        sys.exit(0)
+    (groups if kind == "group" else folders).append(value)
+for group in groups:
+    try:
+        os.killpg(int(group), signal.SIGKILL)
+    except OSError:
+        pass
+for folder in folders:
+    shutil.rmtree(folder, ignore_errors=True)
+"""
+
+
+class Reaper:
+    """Ends what a test started should the test itself be killed (a ctest
+    timeout): a parent-death signal cannot be had across the change of
+    user, so a process of the tester's own waits on a pipe instead."""
+
+    def __init__(self):
+        self.proc = subprocess.Popen([sys.executable, "-c", _REAPER], stdin=subprocess.PIPE,
+                                     text=True, start_new_session=True)
+
+    def _say(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def watch(self, proc):
+        self._say("group %d" % proc.pid)
+        return proc
+
+    def remove(self, folder):
+        self._say("folder " + folder)
+
+    def close(self):
+        try:
+            self.proc.stdin.write("done\n")
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        self.proc.wait(timeout=10)
 
 
 SWAY_CONFIG = """\
@@ -107,12 +151,14 @@ class Compositor:
 
         self.env = dict(BASE_ENV, HOME=self.home, XDG_RUNTIME_DIR=self.runtime)
         self.log = tempfile.TemporaryFile()
+        self.reaper = Reaper()
+        self.reaper.remove(self.tmp)
         self.procs = []
         self.driver = None
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
                         WLR_LIBINPUT_NO_DEVICES="1")
         try:
-            self.sway = self.user.popen(["sway", "--config", config], env=sway_env,
+            self.sway = self.spawn(["sway", "--config", config], env=sway_env,
                                         stdout=self.log, stderr=subprocess.STDOUT,
                                         cwd=self.tmp)
             self.procs.append(self.sway)
@@ -120,7 +166,7 @@ class Compositor:
             self.env["WAYLAND_DISPLAY"] = socket
             self.env["SWAYSOCK"] = ipc
             poll("sway to show its output", lambda: self.outputs(), timeout=30)
-            self.driver = self.user.popen([driver, str(width), str(height)], env=self.env,
+            self.driver = self.spawn([driver, str(width), str(height)], env=self.env,
                                           stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                           stderr=self.log, text=True, bufsize=1)
             self.procs.append(self.driver)
@@ -132,6 +178,11 @@ class Compositor:
             self.close()
             raise DriveError("the compositor could not start: %s%s" % (
                 e, "\n" + said if said else "")) from None
+
+    def spawn(self, argv, **kw):
+        """Starts argv as the tier's user; it ends with the compositor at the
+        latest, or with the test should the test be killed."""
+        return self.reaper.watch(self.user.popen(argv, **kw))
 
     def _sockets(self):
         if self.sway.poll() is not None:
@@ -159,6 +210,7 @@ class Compositor:
         for proc in reversed(self.procs):
             stop(proc)
         self.procs = []
+        self.reaper.close()
         self.log.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
@@ -171,7 +223,7 @@ class Compositor:
     # ---- clients ----
 
     def run(self, argv, check=True, text=True, timeout=30):
-        proc = self.user.popen(argv, env=self.env, stdout=subprocess.PIPE,
+        proc = self.spawn(argv, env=self.env, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, text=text, cwd=self.tmp)
         try:
             out, err = proc.communicate(timeout=timeout)
@@ -313,7 +365,7 @@ class Game:
         self.log = tempfile.TemporaryFile()
         run_env = dict(compositor.env, SDL_VIDEODRIVER="wayland")
         run_env.update(env or {})
-        self.proc = compositor.user.popen([self.program] + list(argv), cwd=cwd, env=run_env,
+        self.proc = compositor.spawn([self.program] + list(argv), cwd=cwd, env=run_env,
                                           stdout=self.log, stderr=subprocess.STDOUT)
 
     def output(self):
