@@ -159,16 +159,15 @@ class Compositor:
                         WLR_LIBINPUT_NO_DEVICES="1")
         try:
             self.sway = self.spawn(["sway", "--config", config], env=sway_env,
-                                        stdout=self.log, stderr=subprocess.STDOUT,
-                                        cwd=self.tmp)
+                                   stdout=self.log, stderr=subprocess.STDOUT, cwd=self.tmp)
             self.procs.append(self.sway)
             socket, ipc = poll("sway to open its sockets", self._sockets, timeout=30)
             self.env["WAYLAND_DISPLAY"] = socket
             self.env["SWAYSOCK"] = ipc
             poll("sway to show its output", lambda: self.outputs(), timeout=30)
             self.driver = self.spawn([driver, str(width), str(height)], env=self.env,
-                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                          stderr=self.log, text=True, bufsize=1)
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log, text=True, bufsize=1)
             self.procs.append(self.driver)
             ready = self.driver.stdout.readline().strip()
             if ready != "ready":
@@ -224,7 +223,7 @@ class Compositor:
 
     def run(self, argv, check=True, text=True, timeout=30):
         proc = self.spawn(argv, env=self.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, text=text, cwd=self.tmp)
+                          stderr=subprocess.PIPE, text=text, cwd=self.tmp)
         try:
             out, err = proc.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -366,7 +365,7 @@ class Game:
         run_env = dict(compositor.env, SDL_VIDEODRIVER="wayland")
         run_env.update(env or {})
         self.proc = compositor.spawn([self.program] + list(argv), cwd=cwd, env=run_env,
-                                          stdout=self.log, stderr=subprocess.STDOUT)
+                                     stdout=self.log, stderr=subprocess.STDOUT)
 
     def output(self):
         self.log.seek(0)
