@@ -1,5 +1,7 @@
 #include "dudes/mGameSetup.h"
 
+#include "world/first_view.h"
+
 namespace mGameSetup {
 
 std::vector<cDudeType> DudeTypes;
@@ -17,7 +19,7 @@ void SetupDudeTypes() {
   t.ForwardAccel = 0.07f;
   t.BackwardAccel = 0.03f;
   t.StrafeAccel = 0.04f;
-  t.Height = 0.6f;
+  t.Height = FirstView::kEyeHeight;
   t.MaxXZAngle = 18.0f;
   t.MinXZAngle = -18.0f;
 }
@@ -27,11 +29,11 @@ void SetupPlayer() {
   cDude& d = Dudes[0];
   d.Name = "Player";
   d.DudeType = 0;
-  d.maBearing(25.0f);
-  d.XZBearing = -5.5f;
-  d.X = 3.5;
-  d.Y = 0.0;
-  d.Z = 6.3;
+  d.maBearing(FirstView::kFacingDegrees);
+  d.XZBearing = FirstView::kPitchDegrees;
+  d.X = FirstView::kStartX;
+  d.Y = FirstView::kStartY;
+  d.Z = FirstView::kStartZ;
   // At rest: the flags, maMod and maArg keep their constructed values.
 }
 

@@ -9,6 +9,7 @@
 #include "dudes/mGameSetup.h"
 #include "input/mKeyboard.h"
 #include "render/mFont.h"
+#include "world/first_view.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -73,7 +74,7 @@ base::Bool16 RenderFrame() {
   glBindTexture(GL_TEXTURE_2D,
                 base::At(OGLUtils::TextureNames, static_cast<long long>(OGLUtils::TextureFilter) + 3));
   // On top of the camera: the title stands at a fixed point of the world.
-  glTranslatef(1.7f, 1.2f, 1.3f);
+  glTranslatef(FirstView::kTitleX, FirstView::kTitleY, FirstView::kTitleZ);
   glColor3f(1.0f, 1.0f, 1.0f);
   mFont::DrawCenteredText("Quorvale");
   return base::True;

@@ -1,6 +1,7 @@
 #include "gl11.h"
 
 #include "render/gl_state.h"
+#include "world/first_view.h"
 
 namespace OGLUtils {
 
@@ -10,7 +11,9 @@ void SetProjection(std::int32_t width, std::int32_t height) {
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 0.1, 100.0);
+  gluPerspective(FirstView::kFieldOfViewDegrees,
+                 static_cast<double>(width) / static_cast<double>(height), FirstView::kNearPlane,
+                 FirstView::kFarPlane);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }

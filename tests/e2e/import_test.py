@@ -45,6 +45,74 @@ f 12 9 13 16
 """
 
 
+def box_facets(sx, sy, sz):
+    """The 12 triangles of a closed box from the origin, as corner triples."""
+    c = [(x, y, z) for z in (0, sz) for y in (0, sy) for x in (0, sx)]
+    faces = [(0, 2, 3), (0, 3, 1), (4, 5, 7), (4, 7, 6), (0, 1, 5), (0, 5, 4),
+             (2, 6, 7), (2, 7, 3), (0, 4, 6), (0, 6, 2), (1, 3, 7), (1, 7, 5)]
+    return [tuple(c[i] for i in f) for f in faces]
+
+
+def tower_stl():
+    """A tower 20 x 30 mm across and 90 high, z up as CAD writes STL."""
+    lines = ["solid tower"]
+    for tri in box_facets(20, 30, 90):
+        lines += ["facet normal 0 0 0", "outer loop"]
+        lines += ["vertex %g %g %g" % p for p in tri]
+        lines += ["endloop", "endfacet"]
+    return "\n".join(lines + ["endsolid tower", ""])
+
+
+def house_obj():
+    """A house: walls 6 x 3 x 4, a gable roof to 5 high, and a chimney."""
+    v = [(0, 0, 0), (6, 0, 0), (6, 0, 4), (0, 0, 4), (0, 3, 0), (6, 3, 0), (6, 3, 4), (0, 3, 4),
+         (0, 5, 2), (6, 5, 2), (4, 3, 0.5), (4.8, 3, 0.5), (4.8, 3, 1.3), (4, 3, 1.3),
+         (4, 5.2, 0.5), (4.8, 5.2, 0.5), (4.8, 5.2, 1.3), (4, 5.2, 1.3)]
+    f = ["1 2 6 5", "2 3 7 6", "3 4 8 7", "4 1 5 8", "5 6 10 9", "7 8 9 10", "6 7 10",
+         "8 5 9", "4 3 2 1", "11 12 16 15", "12 13 17 16", "13 14 18 17", "14 11 15 18",
+         "15 16 17 18"]
+    return "".join("v %g %g %g\n" % p for p in v) + "".join("f %s\n" % x for x in f)
+
+
+def title_box(bare):
+    """The bounding box (x0, y0, x1, y1) of what is not white in the
+    first view of an empty world: the title's letters."""
+    xs, ys = [], []
+    for i, p in enumerate(bare.pixels()):
+        if not xdrive.is_sky(*p):
+            xs.append(i % bare.width)
+            ys.append(i // bare.width)
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def silhouette(picture, bare):
+    """The pixels (x, y) where the picture differs from the empty world's."""
+    a, b = picture.data, bare.data
+    out = []
+    for i in range(0, len(a), 3):
+        if abs(a[i] - b[i]) > 40 or abs(a[i + 1] - b[i + 1]) > 40 or abs(a[i + 2] - b[i + 2]) > 40:
+            out.append(((i // 3) % picture.width, (i // 3) // picture.width))
+    return out
+
+
+def check_clear_of_title(s, label, picture, bare):
+    """The first-view rule, on the pictures drawn: the model whole inside
+    the window and at most a tenth of its visible silhouette inside the
+    title's bounding box."""
+    seen = silhouette(picture, bare)
+    w, h = picture.width, picture.height
+    s.check(len(seen) > 0.01 * w * h, "%s shows in the first view (%d pixels)" % (label, len(seen)))
+    if not seen:
+        return
+    edge = [p for p in seen if p[0] in (0, w - 1) or p[1] in (0, h - 1)]
+    s.check(not edge, "%s lies whole inside the window (%d pixels on its edges)" % (label, len(edge)))
+    x0, y0, x1, y1 = title_box(bare)
+    inside = sum(1 for x, y in seen if x0 <= x <= x1 and y0 <= y <= y1)
+    s.check(inside <= 0.1 * len(seen),
+            "at most a tenth of %s lies in the title's box %s (%d of %d pixels)"
+            % (label, (x0, y0, x1, y1), inside, len(seen)))
+
+
 def take_importer_option():
     """--importer PATH, which the shared scenario options do not know."""
     if "--importer" not in sys.argv:
@@ -55,10 +123,11 @@ def take_importer_option():
     return path
 
 
-def first_view(s, folder, label):
-    """Starts the program in `folder`, answers No, and returns the settled
-    first picture at the start caption; then ends it with Esc."""
-    game = s.start(cwd=folder)
+def first_view(s, folder, label, argv=None):
+    """Starts the program in `folder` (or with `argv`), answers No, and
+    returns the settled first picture at the start caption; then ends it
+    with Esc."""
+    game = s.start(cwd=folder, argv=argv)
     box = game.wait_question()
     game.answer(box, yes=False)
     window = game.wait_main_window(GAME_SIZE)
@@ -115,10 +184,99 @@ def body(s, importer):
             % (world, bare_world))
     s.check_changed(bare, imported, "the model changes the first picture")
 
-    installed(s, model)
+    # Models of other shapes, units and axes, each alone (no floor) against
+    # the empty world: whole in the window, clear of the title.
+    models = [("room", "room.obj", BOX_ROOM_OBJ), ("z-up tower", "tower.stl", tower_stl()),
+              ("house", "house.obj", house_obj())]
+    for label, name, text in models:
+        path = os.path.join(tmp, name)
+        with open(path, "w") as f:
+            f.write(text)
+        alone = os.path.join(tmp, name + "-alone")
+        done = subprocess.run([importer, "--no-floor", path, alone], capture_output=True,
+                              text=True, timeout=60)
+        if not s.check(done.returncode == 0, "the %s imports: %s" % (label, done.stderr.strip())):
+            continue
+        picture = first_view(s, alone, "clear-" + name)
+        check_clear_of_title(s, "the " + label, picture, bare)
+
+    # With its floor, as imported by default: the picture of the README.
+    os.makedirs(os.path.join(tmp, "models"))
+    house = os.path.join(tmp, "models", "my house.obj")
+    with open(house, "w") as f:
+        f.write(house_obj())
+    floored = os.path.join(tmp, "house-world")
+    done = subprocess.run([importer, house, floored], capture_output=True, text=True, timeout=60)
+    imported_house = None
+    if s.check(done.returncode == 0, "the house imports with its floor: " + done.stderr.strip()):
+        imported_house = first_view(s, floored, "imported-model")
+        alone = first_view(s, os.path.join(tmp, "house.obj-alone"), "house-alone")
+        s.check(imported_house.changed_fraction(alone) > 0.1,
+                "the floor shows under the house (%.3f of the picture)"
+                % imported_house.changed_fraction(alone))
+
+    installed(s, model, house, imported_house)
 
 
-def installed(s, model):
+def listing(folder):
+    """Every file and folder below `folder`, relative to it."""
+    out = []
+    for top, dirs, files in os.walk(folder):
+        out += [os.path.relpath(os.path.join(top, n), folder) for n in dirs + files]
+    return sorted(out)
+
+
+def launcher_plays_model(s, launcher, house, imported_house):
+    """`quorvale MODEL` through the installed launcher: the model, whose
+    name holds a space, is imported into the cache and played; nothing is
+    written beside it, and the cached world is reused while the model is
+    unchanged."""
+    cache = os.path.join(s.server.tmp, "cache home")
+    s.server.env["XDG_CACHE_HOME"] = cache
+    beside = listing(os.path.dirname(house))
+    elsewhere = os.path.join(s.server.tmp, "elsewhere")
+    os.makedirs(elsewhere)
+    try:
+        picture = first_view(s, elsewhere, "launcher-model", argv=[launcher, house])
+        if imported_house is not None:
+            s.check(picture.changed_fraction(imported_house) < 0.001,
+                    "the launcher shows the model as the importer placed it (%.4f changed)"
+                    % picture.changed_fraction(imported_house))
+        s.check(listing(os.path.dirname(house)) == beside, "nothing is written beside the model")
+        s.check(listing(elsewhere) == [], "nothing is written in the working folder")
+        worlds = os.path.join(cache, "quorvale", "worlds")
+        made = sorted(os.listdir(worlds)) if os.path.isdir(worlds) else []
+        s.check(len(made) == 1 and os.path.isfile(os.path.join(worlds, made[0], "data", "world.txt")),
+                "the world is in the cache folder: %r" % made)
+        if len(made) != 1:
+            return
+        world = os.path.join(worlds, made[0], "data", "world.txt")
+        stamp = os.stat(world).st_mtime_ns
+        first_view(s, elsewhere, "launcher-model-again", argv=[launcher, house])
+        s.check(os.stat(world).st_mtime_ns == stamp and sorted(os.listdir(worlds)) == made,
+                "an unchanged model's world is reused")
+        # A changed model is imported anew.
+        with open(house, "a") as f:
+            f.write("v 0 9 0\nv 1 9 0\nv 0 9 1\nf 19 20 21\n")
+        first_view(s, elsewhere, "launcher-model-changed", argv=[launcher, house])
+        s.check(len(os.listdir(worlds)) == 2, "a changed model gets a world of its own")
+        # A file that is no model: the importer's line, status 1, no world.
+        bad = os.path.join(s.server.tmp, "not a model.obj")
+        with open(bad, "w") as f:
+            f.write("")
+        done = subprocess.run([launcher, bad], capture_output=True, text=True, timeout=60,
+                              env=s.server.env)
+        s.check(done.returncode == 1 and "the file is empty" in done.stderr,
+                "a file that is no model ends with the importer's line: %d %r"
+                % (done.returncode, done.stderr))
+        s.check(len(os.listdir(worlds)) == 2 and not any(
+                    n.startswith(".import") for n in os.listdir(worlds)),
+                "a failed import leaves nothing in the cache: %r" % os.listdir(worlds))
+    finally:
+        del s.server.env["XDG_CACHE_HOME"]
+
+
+def installed(s, model, house, imported_house):
     prefix = os.path.join(s.server.tmp, "prefix")
     done = subprocess.run([s.args.cmake, "--install", s.args.build, "--prefix", prefix],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -141,6 +299,7 @@ def installed(s, model):
         copy = os.path.join(folder, "data", name)
         s.check(os.path.isfile(copy) and open(copy, "rb").read() == shipped,
                 "the installed tool copies the installed " + name)
+    launcher_plays_model(s, os.path.join(prefix, "bin", "quorvale"), house, imported_house)
 
 
 if __name__ == "__main__":

@@ -55,8 +55,13 @@ def body(s):
     entry = desktop_entry(os.path.join(prefix, LAYOUT[5]))
     s.check(entry.get("Type") == "Application" and entry.get("Name") == "Quorvale",
             "the menu entry names the application: %r" % entry)
-    s.check(entry.get("Exec") == "quorvale" and entry.get("Icon") == "quorvale",
-            "the menu entry starts the launcher and shows the icon: %r" % entry)
+    s.check(entry.get("Exec") == "quorvale %f" and entry.get("Icon") == "quorvale",
+            "the menu entry starts the launcher, with a file it is given, and shows the icon: %r"
+            % entry)
+    types = entry.get("MimeType", "").split(";")
+    s.check(all(t in types for t in ("model/gltf+json", "model/gltf-binary", "model/obj",
+                                     "model/stl")),
+            "the menu entry opens models: %r" % entry.get("MimeType"))
 
     # Started from elsewhere, by a path that passes through a link, as a
     # launcher put on PATH is.

@@ -61,9 +61,9 @@ TEST_F(ImportFailureTest, ModelsThatCannotBeImported) {
   } cases[] = {
       {"missing.obj", "", "No such file"},
       {"folder.obj", "", "not a regular file"},
-      {"broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [ {", "cannot read the model"},
-      {"noise.xyz", "\x01\x02\x03 not a model\xff", "cannot read the model"},
-      {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\np 1\n", "has no triangles"},
+      {"broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [ {", "cut short or damaged"},
+      {"noise.xyz", "\x01\x02\x03 not a model\xff", "not a model format the importer knows"},
+      {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\np 1\n", "has no faces"},
       {"empty.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
                     "property float y\nproperty float z\nend_header\n", ""},
       {"huge.obj", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "no triangles with finite corners"},
@@ -103,21 +103,62 @@ TEST_F(ImportFailureTest, AnExistingWorldIsKeptWithoutForce) {
   run = Import({"--force", room.string(), out_.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Entries(out_ / "Data"), (std::vector<std::string>{"LIGHTS.BMP", "ODD.BMP", "World.TXT"}));
-  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 20u);
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 20u + 2u) << "and the floor";
 }
 
 TEST_F(ImportFailureTest, PicturesTheFolderHasAreKeptAndNoneAreNeededFromTheInstall) {
   fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
   fs::create_directories(out_ / "data");
-  WriteFile(out_ / "data" / "odd.bmp", "mine");
-  WriteFile(out_ / "data" / "LIGHTS.BMP", "mine too");
+  // Pictures of the folder's own, under any case of their names.
+  const std::string odd = ReadFile(fs::path(QUORVALE_SOURCE_DIR) / "data" / "LIGHTS.BMP");
+  const std::string lights = ReadFile(fs::path(QUORVALE_SOURCE_DIR) / "data" / "ODD.BMP");
+  WriteFile(out_ / "data" / "odd.bmp", odd);
+  WriteFile(out_ / "data" / "LIGHTS.BMP", lights);
   // No shipped pictures at all: none are needed.
   fs::create_directory(dir_ / "no-install");
   auto run = Import({room.string(), out_.string()}, dir_ / "no-install");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile(out_ / "data" / "odd.bmp"), "mine");
-  EXPECT_EQ(ReadFile(out_ / "data" / "LIGHTS.BMP"), "mine too");
+  EXPECT_EQ(ReadFile(out_ / "data" / "odd.bmp"), odd);
+  EXPECT_EQ(ReadFile(out_ / "data" / "LIGHTS.BMP"), lights);
   EXPECT_EQ(Entries(out_ / "data"), (std::vector<std::string>{"LIGHTS.BMP", "odd.bmp", "world.txt"}));
+}
+
+TEST_F(ImportFailureTest, APictureTheProgramCannotReadStopsTheImportUnlessForced) {
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  fs::create_directories(out_ / "data");
+  // A PNG renamed: the program reads only BMP under that name.
+  const std::string png = import_fixtures::Png(8, 8, 0x336699);
+  WriteFile(out_ / "data" / "ODD.BMP", png);
+  auto run = Import({room.string(), out_.string()});
+  ExpectFailure(run, "ODD.BMP", "is a picture the program cannot read (Quorvale: Run-time error "
+                                "'481': Invalid picture");
+  EXPECT_NE(run.err.find("; --force replaces it"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(out_ / "data" / "ODD.BMP"), png);
+  EXPECT_EQ(Entries(out_ / "data"), std::vector<std::string>{"ODD.BMP"});
+
+  run = Import({"--force", room.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; unreadable pictures replaced"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(out_ / "data" / "ODD.BMP"),
+            ReadFile(fs::path(QUORVALE_SOURCE_DIR) / "data" / "ODD.BMP"));
+}
+
+TEST_F(ImportFailureTest, AFailedImportRemovesWhatItMadeAndNothingElse) {
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  // The shipped pictures are missing: the import fails once it has made
+  // the folders.
+  fs::create_directory(dir_ / "no-install");
+  fs::path deep = dir_ / "new" / "deeper";
+  auto run = Import({room.string(), deep.string()}, dir_ / "no-install");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "new")) << "every folder it made is gone";
+
+  // A folder that was there stays, with what it held; only data/ goes.
+  fs::create_directory(out_);
+  WriteFile(out_ / "notes.txt", "mine");
+  run = Import({room.string(), out_.string()}, dir_ / "no-install");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Entries(out_), std::vector<std::string>{"notes.txt"});
 }
 
 TEST_F(ImportFailureTest, ShippedPicturesThatCannotBeFoundAreNamed) {
@@ -155,7 +196,8 @@ TEST_F(ImportFailureTest, AWriteThatFailsHalfWayLeavesNoHalfFile) {
   fs::path model = Model("ripples.obj", import_fixtures::RippledGridObj(30, 30));
   // The pictures are there already, so only the world's write can fail.
   fs::create_directories(out_ / "data");
-  for (const char* picture : quorvale_import::kPictures) WriteFile(out_ / "data" / picture, "x");
+  for (const char* picture : quorvale_import::kPictures)
+    WriteFile(out_ / "data" / picture, ReadFile(fs::path(QUORVALE_SOURCE_DIR) / "data" / picture));
   EXPECT_EQ(ImportWithSmallFiles({model.string(), out_.string()}), 1);
   EXPECT_EQ(Entries(out_ / "data"), (std::vector<std::string>{"LIGHTS.BMP", "ODD.BMP"}));
 
@@ -185,6 +227,9 @@ TEST_F(ImportFailureTest, CommandLinesThatCannotBeUsed) {
       {{"--max-triangles", "32768", m}, "from 1 to 32767"},
       {{"--max-triangles", "0", m}, "from 1 to 32767"},
       {{"--as-is", "--scale", "2", m}, "--as-is goes with neither"},
+      {{"--up", "w", m}, "--up needs one of x, y, z"},
+      {{"--real-size", "--scale", "2", m}, "give one"},
+      {{"--picture=", m}, "--picture needs a file"},
       {{"--bogus", m}, "unknown option \"--bogus\""},
       {{"-x", m}, "unknown option \"-x\""},
       {{"--force=yes", m}, "--force takes no value"},
@@ -199,6 +244,39 @@ TEST_F(ImportFailureTest, CommandLinesThatCannotBeUsed) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
   EXPECT_FALSE(fs::exists(dir_ / "room"));
+}
+
+TEST_F(ImportFailureTest, ModelsThatLoadElsewhereLoadHere) {
+  // An animation with a channel of no keys: Assimp's check of the scene
+  // refuses it, but the world never uses animation.
+  fs::path animated = Model("moving.gltf", import_fixtures::AnimatedGltf());
+  auto run = Import({"--as-is", animated.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u);
+}
+
+TEST_F(ImportFailureTest, KnownCausesComeFirstInPlainWords) {
+  const std::string room = import_fixtures::BoxRoomObj();
+  const std::string gltf = import_fixtures::TransformedGltf();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"empty.obj", "", "empty.obj: the file is empty"},
+      {"empty.gltf", "", "empty.gltf: the file is empty"},
+      {"cut.obj", room.substr(0, room.find("f 1")), "cut.obj: the model has no faces (a file cut short says this too)"},
+      {"cut.gltf", gltf.substr(0, gltf.size() / 2), "cut.gltf: the file does not read as its kind: cut short or damaged (Assimp: "},
+      {"cut.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvert", "cut.stl: "},
+      {"noise.qqq", "\x01\x02 nothing", "noise.qqq: not a model format the importer knows (Assimp: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / c.name, c.bytes);
+    auto run = Import({(dir_ / c.name).string(), out_.string()});
+    ExpectFailure(run, c.name, c.says);
+    EXPECT_FALSE(fs::exists(out_));
+  }
 }
 
 TEST_F(ImportFailureTest, AModelWhoseNameLooksLikeAnOptionFollowsTwoDashes) {
@@ -230,7 +308,8 @@ TEST_F(ImportFailureTest, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: quorvale-import [OPTION]... MODEL [FOLDER]\n", 0), 0u);
   }
   auto help = Import({"--help"});
-  for (const char* option : {"--scale", "--offset", "--as-is", "--max-triangles", "--force"})
+  for (const char* option : {"--up", "--real-size", "--scale", "--offset", "--as-is", "--floor",
+                             "--no-floor", "--picture", "--max-triangles", "--force"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   auto version = Import({"--version"});
   EXPECT_EQ(version.status, 0);

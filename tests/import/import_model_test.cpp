@@ -148,85 +148,6 @@ TEST_F(ImportModelTest, BoxRoomAsIsKeepsEveryTriangleWhereTheFilePutsIt) {
     }
 }
 
-TEST_F(ImportModelTest, ByDefaultTheModelIsTenAcrossOnTheGroundAndAllInTheFirstView) {
-  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
-  auto world = ImportAndLoad({room.string(), (dir_ / "out").string()});
-  ASSERT_EQ(world.size(), 20u);
-  Box box = BoxOf(world);
-  // Largest side 5 becomes 10: scale 2, so 10 x 5 x 10.
-  EXPECT_NEAR(box.max[0] - box.min[0], 10, 1e-5);
-  EXPECT_NEAR(box.max[1] - box.min[1], 5, 1e-5);
-  EXPECT_NEAR(box.max[2] - box.min[2], 10, 1e-5);
-  EXPECT_EQ(box.min[1], 0.0);  // exactly on the ground
-  EXPECT_NEAR(Area(world), 4 * 110, 1e-3);
-
-  // Centred on the line of sight, ahead of the player.
-  double a = 25 * std::numbers::pi / 180;
-  double cx = (box.min[0] + box.max[0]) / 2 - 3.5, cz = (box.min[2] + box.max[2]) / 2 - 6.3;
-  EXPECT_NEAR(cx * std::cos(a) - cz * std::sin(a), 0, 1e-4);  // across the line
-  EXPECT_GT(-cx * std::sin(a) - cz * std::cos(a), 10);         // along it
-  for (const auto& t : world)
-    for (const auto& c : t.Corners) {
-      Seen s = FirstView(At(c));
-      EXPECT_TRUE(s.InView()) << c.x << " " << c.y << " " << c.z << " lands at " << s.x << ", "
-                              << s.y << " depth " << s.depth;
-    }
-}
-
-TEST_F(ImportModelTest, TallFlatAndLongModelsAllStandInTheFirstView) {
-  const std::array<double, 3> sizes[] = {{1, 40, 1}, {30, 0.1, 30}, {100, 1, 2}, {0.01, 0.01, 0.01}};
-  for (const auto& size : sizes) {
-    fs::remove_all(dir_ / "out");
-    fs::path model = Model("box.obj", import_fixtures::BoxObj(size[0], size[1], size[2]));
-    auto world = ImportAndLoad({model.string(), (dir_ / "out").string()});
-    ASSERT_EQ(world.size(), 12u);
-    Box box = BoxOf(world);
-    EXPECT_EQ(box.min[1], 0.0);
-    double largest = 0;
-    for (int i = 0; i < 3; ++i) largest = std::max(largest, box.max[i] - box.min[i]);
-    EXPECT_NEAR(largest, 10, 1e-5);
-    for (const auto& t : world)
-      for (const auto& c : t.Corners)
-        EXPECT_TRUE(FirstView(At(c)).InView()) << size[0] << " x " << size[1] << " x " << size[2];
-  }
-}
-
-TEST_F(ImportModelTest, ScaleAndOffsetAreTakenAsGiven) {
-  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
-  struct Case {
-    std::vector<std::string> options;
-    Point min, max;
-  } cases[] = {
-      // world = scale * model + offset: (5, 2.5, 5) * 2 + (1, 2, 3)
-      {{"--scale", "2", "--offset", "1,2,3"}, {1, 2, 3}, {11, 7, 13}},
-      {{"--scale=0.5", "--offset=-4,0.5,-20"}, {-4, 0.5, -20}, {-1.5, 1.75, -17.5}},
-      // the fitted scale (2) with a given offset
-      {{"--offset", "-4,0,-30"}, {-4, 0, -30}, {6, 5, -20}},
-  };
-  for (const auto& c : cases) {
-    fs::remove_all(dir_ / "out");
-    std::vector<std::string> args = c.options;
-    args.push_back(room.string());
-    args.push_back((dir_ / "out").string());
-    auto world = ImportAndLoad(args);
-    ASSERT_EQ(world.size(), 20u);
-    Box box = BoxOf(world);
-    EXPECT_EQ(box.min, c.min) << c.options[0];
-    EXPECT_EQ(box.max, c.max) << c.options[0];
-  }
-}
-
-TEST_F(ImportModelTest, AGivenScaleIsStillSetDownInView) {
-  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
-  auto world = ImportAndLoad({"--scale", "0.5", room.string(), (dir_ / "out").string()});
-  ASSERT_EQ(world.size(), 20u);
-  Box box = BoxOf(world);
-  EXPECT_NEAR(box.max[0] - box.min[0], 2.5, 1e-6);
-  EXPECT_EQ(box.min[1], 0.0);
-  for (const auto& t : world)
-    for (const auto& c : t.Corners) EXPECT_TRUE(FirstView(At(c)).InView());
-}
-
 TEST_F(ImportModelTest, GltfNodeTransformsAndInstancesAreApplied) {
   fs::path model = Model("nodes.gltf", import_fixtures::TransformedGltf());
   auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
@@ -252,12 +173,30 @@ TEST_F(ImportModelTest, ColladaUpAxisZBecomesY) {
   auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
   ASSERT_EQ(world.size(), 1u);
   EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, 0}}}, 0));
-  // Placed by default it stands 3 high (scaled to 10) on the ground.
+  // Placed by default it stands upright, 3 times as high as wide, on the
+  // ground.
   fs::remove_all(dir_ / "out");
-  world = ImportAndLoad({model.string(), (dir_ / "out").string()});
+  world = ImportAndLoad({"--no-floor", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
   Box box = BoxOf(world);
   EXPECT_EQ(box.min[1], 0.0);
-  EXPECT_NEAR(box.max[1], 10, 1e-5);
+  EXPECT_NEAR((box.max[1] - box.min[1]) / (box.max[0] - box.min[0]), 3, 1e-5);
+}
+
+TEST_F(ImportModelTest, ThreeDsIsZUpAsItsEditorsWriteIt) {
+  fs::path model = Model("t.3ds", import_fixtures::ZUp3ds());
+  auto run = Import({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; z up, as 3DS files are; --up y keeps the file's axes"), std::string::npos)
+      << run.out;
+  auto world = LoadWorldIn(dir_ / "out");
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 3, 0}}}, 0));
+  // --up names the file's own axes, before Assimp's turn of 3DS.
+  fs::remove_all(dir_ / "out");
+  world = ImportAndLoad({"--as-is", "--up", "y", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {1, 0, 0}, {0, 0, 3}}}, 0));
 }
 
 TEST_F(ImportModelTest, FbxAxisSystemZUpBecomesY) {
@@ -292,7 +231,13 @@ TEST_F(ImportModelTest, AsciiStlFacetsAreRead) {
   fs::path model = Model("facet.stl",
                          "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 2 0 0\n"
                          "vertex 0 1 0.5\nendloop\nendfacet\nendsolid t\n");
+  // z up, as STL files are: (x, y, z) becomes (x, z, -y).
   auto world = ImportAndLoad({"--as-is", model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {2, 0, 0}, {0, 0.5, -1}}}, 0));
+  // --up y keeps the file's axes.
+  fs::remove_all(dir_ / "out");
+  world = ImportAndLoad({"--as-is", "--up", "y", model.string(), (dir_ / "out").string()});
   ASSERT_EQ(world.size(), 1u);
   EXPECT_TRUE(HasTriangle(world, {{{0, 0, 0}, {2, 0, 0}, {0, 1, 0.5}}}, 0));
 }
@@ -311,7 +256,7 @@ TEST_F(ImportModelTest, TheDefaultFolderIsTheModelsNameBesideIt) {
   fs::path model = Model("hall.ply", import_fixtures::TexturedPly());
   auto run = Import({model.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(LoadWorldIn(dir_ / "hall").size(), 3u);
+  EXPECT_EQ(LoadWorldIn(dir_ / "hall").size(), 3u + 2u) << "and the floor";
   // The pictures came along, the same bytes as the shipped ones.
   for (const char* picture : {"ODD.BMP", "LIGHTS.BMP"})
     EXPECT_EQ(import_fixtures::ReadFile(dir_ / "hall" / "data" / picture),

@@ -139,11 +139,14 @@ TEST_F(WorldTextTest, AnImportedWorldNamesItsModelScaleAndOffset) {
                                       (dir_ / "room.obj").string(), (dir_ / "out").string()});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string text = import_fixtures::ReadFile(dir_ / "out" / "data" / "world.txt");
-  EXPECT_EQ(text.rfind("// Quorvale world made by quorvale-import from room.obj\n// 20 triangles\n", 0),
+  EXPECT_EQ(text.rfind("// Quorvale world made by quorvale-import from room.obj\n// 22 triangles\n", 0),
             0u)
       << text.substr(0, 200);
   EXPECT_NE(text.find("scale 2, offset 1 0 -3"), std::string::npos);
-  EXPECT_NE(text.find("\nNUMPOLLIES 20\n"), std::string::npos);
+  EXPECT_NE(text.find("\n// y up, as OBJ files mostly are; --up z for a model made z up\n"),
+            std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("\n// the last 2 triangles are the floor under the model\n"), std::string::npos);
+  EXPECT_NE(text.find("\nNUMPOLLIES 22\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "model_fixtures.h"
 
+#include <stb_image_write.h>
+
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -129,6 +132,25 @@ std::string ZUpCollada() {
 )";
 }
 
+std::string ZUp3ds() {
+  // A chunk: its id, its length with the six bytes of this header, its body.
+  auto chunk = [](std::uint16_t id, const std::string& body) {
+    std::string out;
+    Put(out, id);
+    Put(out, static_cast<std::uint32_t>(6 + body.size()));
+    return out + body;
+  };
+  std::string vertices, faces, version;
+  Put<std::uint16_t>(vertices, 3);
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 3.f}) Put(vertices, f);
+  Put<std::uint16_t>(faces, 1);
+  for (std::uint16_t i : {0, 1, 2, 0}) Put(faces, i);  // three corners and the face's flags
+  Put<std::uint32_t>(version, 3);
+  std::string mesh = chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4120, faces));
+  std::string object = chunk(0x4000, std::string("t\0", 2) + mesh);
+  return chunk(0x4D4D, chunk(0x0002, version) + chunk(0x3D3D, object));
+}
+
 std::string ZUpFbx() {
   return "; FBX 7.4.0 project file\n"
          "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 7400\n}\n"
@@ -185,6 +207,275 @@ std::string LooseTrianglesObj(int count) {
   }
   for (int i = 0; i < count; ++i) s << "f " << 3 * i + 1 << ' ' << 3 * i + 2 << ' ' << 3 * i + 3 << '\n';
   return s.str();
+}
+
+namespace {
+
+// The 12 triangles of a closed box, outward faces wound counter-clockwise.
+constexpr int kBoxFaces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                  {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+
+std::array<double, 3> BoxCorner(int i, double sx, double sy, double sz) {
+  return {i & 1 ? sx : 0, i & 2 ? sy : 0, i & 4 ? sz : 0};
+}
+
+void AppendToString(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::vector<unsigned char> Pixels(int width, int height, unsigned rgb) {
+  std::vector<unsigned char> p(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < p.size(); i += 3) {
+    p[i] = static_cast<unsigned char>(rgb >> 16);
+    p[i + 1] = static_cast<unsigned char>(rgb >> 8);
+    p[i + 2] = static_cast<unsigned char>(rgb);
+  }
+  return p;
+}
+
+}  // namespace
+
+std::string BoxStl(double sx, double sy, double sz) {
+  std::ostringstream s;
+  s << "solid box\n";
+  for (const auto& f : kBoxFaces) {
+    s << "facet normal 0 0 0\nouter loop\n";
+    for (int c : f) {
+      auto p = BoxCorner(c, sx, sy, sz);
+      s << "vertex " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+    }
+    s << "endloop\nendfacet\n";
+  }
+  s << "endsolid box\n";
+  return s.str();
+}
+
+std::string CentimetreCollada() {
+  std::ostringstream pos, idx;
+  for (int i = 0; i < 8; ++i) {
+    auto p = BoxCorner(i, 50, 40, 180);
+    pos << p[0] << ' ' << p[1] << ' ' << p[2] << ' ';
+  }
+  for (const auto& f : kBoxFaces) idx << f[0] << ' ' << f[1] << ' ' << f[2] << ' ';
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="centimeter" meter="0.01"/><up_axis>Z_UP</up_axis></asset>
+  <library_geometries>
+    <geometry id="box"><mesh>
+      <source id="pos"><float_array id="pos-a" count="24">)" + pos.str() + R"(</float_array>
+        <technique_common><accessor source="#pos-a" count="8" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+        </accessor></technique_common></source>
+      <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
+      <triangles count="12"><input semantic="VERTEX" source="#verts" offset="0"/><p>)" +
+         idx.str() + R"(</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene"><node id="n"><instance_geometry url="#box"/></node></visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+}
+
+std::string Png(int width, int height, unsigned rgb) {
+  std::string out;
+  auto p = Pixels(width, height, rgb);
+  stbi_write_png_to_func(AppendToString, &out, width, height, 3, p.data(), width * 3);
+  return out;
+}
+
+std::string Jpeg(int width, int height, unsigned rgb) {
+  std::string out;
+  auto p = Pixels(width, height, rgb);
+  stbi_write_jpg_to_func(AppendToString, &out, width, height, 3, p.data(), 95);
+  return out;
+}
+
+std::string Tga(int width, int height, unsigned rgb) {
+  std::string out;
+  auto p = Pixels(width, height, rgb);
+  stbi_write_tga_to_func(AppendToString, &out, width, height, 3, p.data());
+  return out;
+}
+
+namespace {
+
+std::string ColladaTriangleLibrary() {
+  return R"(<library_geometries>
+    <geometry id="tri"><mesh>
+      <source id="pos"><float_array id="pos-a" count="9">0 0 0 1 0 0 0 1 0</float_array>
+        <technique_common><accessor source="#pos-a" count="3" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+        </accessor></technique_common></source>
+      <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#verts" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+)";
+}
+
+std::string Collada(const std::string& body) {
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><up_axis>Y_UP</up_axis></asset>
+)" + ColladaTriangleLibrary() +
+         body + R"(  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+}
+
+}  // namespace
+
+std::string SelfInstancingCollada() {
+  return Collada(R"(  <library_nodes>
+    <node id="a"><instance_geometry url="#tri"/><instance_node url="#b"/></node>
+    <node id="b"><instance_node url="#a"/></node>
+  </library_nodes>
+  <library_visual_scenes>
+    <visual_scene id="scene"><node id="top"><instance_node url="#a"/></node></visual_scene>
+  </library_visual_scenes>
+)");
+}
+
+std::string DoublingCollada(int levels) {
+  std::ostringstream s;
+  s << "  <library_nodes>\n    <node id=\"n0\"><instance_geometry url=\"#tri\"/></node>\n";
+  for (int i = 1; i <= levels; ++i)
+    s << "    <node id=\"n" << i << "\"><instance_node url=\"#n" << i - 1
+      << "\"/><node><translate>1 0 0</translate><instance_node url=\"#n" << i - 1
+      << "\"/></node></node>\n";
+  s << "  </library_nodes>\n  <library_visual_scenes>\n    <visual_scene id=\"scene\"><node>"
+       "<instance_node url=\"#n" << levels << "\"/></node></visual_scene>\n"
+       "  </library_visual_scenes>\n";
+  return Collada(s.str());
+}
+
+namespace {
+
+std::string GltfTriangle(const std::string& nodes, const std::string& uri) {
+  return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [)" + nodes + R"(],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+     "min": [0, 0, 0], "max": [1, 1, 0]},
+    {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}
+  ],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 6}
+  ],
+  "buffers": [{"byteLength": 42, "uri": ")" + uri + R"("}]
+}
+)";
+}
+
+}  // namespace
+
+std::string TriangleBuffer() {
+  std::string buffer;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) Put(buffer, f);
+  for (std::uint16_t i : {0, 1, 2}) Put(buffer, i);
+  return buffer;
+}
+
+std::string GltfWithBufferUri(const std::string& uri) {
+  return GltfTriangle(R"({"mesh": 0})", uri);
+}
+
+std::string DeepGltf(int depth) {
+  std::string nodes;
+  for (int i = 0; i < depth; ++i)
+    nodes += (i ? ",\n" : "") +
+             (i + 1 < depth ? R"({"children": [)" + std::to_string(i + 1) + "]}" : R"({"mesh": 0})");
+  return GltfTriangle(nodes, "data:application/octet-stream;base64," + Base64(TriangleBuffer()));
+}
+
+std::string AnimatedGltf() {
+  std::string buffer = TriangleBuffer();
+  buffer += std::string(2, '\0');  // to a multiple of four
+  for (float f : {0.f, 1.f}) Put(buffer, f);  // 44: the key times (none used)
+  const std::string nodes = R"({"mesh": 0, "name": "moving"})";
+  std::string gltf = GltfTriangle(nodes, "data:application/octet-stream;base64," + Base64(buffer));
+  // The buffer grew, and a sampler of no keys joins it.
+  const std::string length = R"("byteLength": 42, "uri")";
+  gltf.replace(gltf.find(length), length.size(), R"("byteLength": 52, "uri")");
+  const std::string end = "\n}\n";
+  gltf.replace(gltf.rfind(end), end.size(), R"(,
+  "animations": [{"channels": [{"sampler": 0, "target": {"node": 0, "path": "translation"}}],
+                  "samplers": [{"input": 2, "output": 3}]}]
+}
+)");
+  const std::string views = R"({"buffer": 0, "byteOffset": 36, "byteLength": 6})";
+  gltf.replace(gltf.find(views), views.size(), std::string(views) + R"(,
+    {"buffer": 0, "byteOffset": 44, "byteLength": 8})");
+  const std::string accessors = R"({"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"})";
+  gltf.replace(gltf.find(accessors), accessors.size(), std::string(accessors) + R"(,
+    {"bufferView": 2, "componentType": 5126, "count": 0, "type": "SCALAR", "min": [0], "max": [1]},
+    {"bufferView": 2, "componentType": 5126, "count": 0, "type": "VEC3"})");
+  return gltf;
+}
+
+std::string StoredZip(const std::string& name, const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  auto common = [&](std::string& out) {
+    Put<std::uint16_t>(out, 20);  // version needed
+    Put<std::uint16_t>(out, 0);   // flags
+    Put<std::uint16_t>(out, 0);   // stored
+    Put<std::uint16_t>(out, 0);   // time
+    Put<std::uint16_t>(out, 0x21);  // date: 1980-01-01
+    Put(out, crc);
+    Put(out, size);
+    Put(out, size);
+    Put(out, static_cast<std::uint16_t>(name.size()));
+    Put<std::uint16_t>(out, 0);  // extra
+  };
+  std::string zip;
+  Put<std::uint32_t>(zip, 0x04034b50u);
+  common(zip);
+  zip += name + bytes;
+  const auto central = static_cast<std::uint32_t>(zip.size());
+  Put<std::uint32_t>(zip, 0x02014b50u);
+  Put<std::uint16_t>(zip, 20);  // made by
+  common(zip);
+  Put<std::uint16_t>(zip, 0);  // comment
+  Put<std::uint16_t>(zip, 0);  // disk
+  Put<std::uint16_t>(zip, 0);  // internal attributes
+  Put<std::uint32_t>(zip, 0);  // external attributes
+  Put<std::uint32_t>(zip, 0);  // offset of the local header
+  zip += name;
+  const auto centralSize = static_cast<std::uint32_t>(zip.size()) - central;
+  Put<std::uint32_t>(zip, 0x06054b50u);
+  Put<std::uint16_t>(zip, 0);
+  Put<std::uint16_t>(zip, 0);
+  Put<std::uint16_t>(zip, 1);
+  Put<std::uint16_t>(zip, 1);
+  Put(zip, centralSize);
+  Put(zip, central);
+  Put<std::uint16_t>(zip, 0);
+  return zip;
+}
+
+std::string GlbWithHugeJsonLength() {
+  std::string json = R"({"asset":{"version":"2.0"}})";
+  while (json.size() % 4) json += ' ';
+  std::string glb = "glTF";
+  Put<std::uint32_t>(glb, 2);
+  Put<std::uint32_t>(glb, static_cast<std::uint32_t>(12 + 8 + json.size()));
+  Put<std::uint32_t>(glb, 0xFFFFFFF0u);  // the chunk's length: a lie
+  Put<std::uint32_t>(glb, 0x4E4F534Au);  // "JSON"
+  return glb + json;
 }
 
 Run Import(const std::vector<std::string>& args, const fs::path& shipped) {

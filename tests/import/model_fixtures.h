@@ -31,6 +31,10 @@ std::string TransformedGltf();
 // COLLADA declaring Z_UP, one triangle (0,0,0) (1,0,0) (0,0,3).
 std::string ZUpCollada();
 
+// Binary 3DS, z up as its editors write it: one triangle (0,0,0) (1,0,0)
+// (0,0,3).
+std::string ZUp3ds();
+
 // ASCII FBX whose axis system is z up (front -y, right x), one triangle
 // (0,0,0) (1,0,0) (0,2,3): its up axis arrives as scene metadata only.
 std::string ZUpFbx();
@@ -45,6 +49,41 @@ std::string RippledGridObj(int quadsX, int quadsZ);
 
 // `count` triangles sharing no corner, side by side on a grid.
 std::string LooseTrianglesObj(int count);
+
+// ASCII STL of a closed box `sx` x `sy` x `sz` from the origin, made z up
+// as CAD and printing write them (a tower when sz is the largest).
+std::string BoxStl(double sx, double sy, double sz);
+
+// COLLADA in centimetres, Z_UP: a closed box 50 x 40 (x, y) and 180 high.
+std::string CentimetreCollada();
+
+// glTF of one triangle with an animation whose only channel has no keys:
+// Assimp's check of the scene refuses it unless the animation is dropped.
+std::string AnimatedGltf();
+
+// A PNG, a JPEG or a TGA of `width` x `height` pixels, all of one colour
+// (red, green, blue), encoded by stb_image_write.
+std::string Png(int width, int height, unsigned rgb);
+std::string Jpeg(int width, int height, unsigned rgb);
+std::string Tga(int width, int height, unsigned rgb);
+
+// Hostile models, each small, for the reader's confinement and limits.
+// COLLADA whose node instances itself: endless nesting.
+std::string SelfInstancingCollada();
+// COLLADA of `levels` library nodes, each instancing the one below twice:
+// 2^levels triangles from a few kilobytes.
+std::string DoublingCollada(int levels);
+// A zip archive holding `bytes` as the file `name`, stored uncompressed:
+// a .zae when it holds a COLLADA file.
+std::string StoredZip(const std::string& name, const std::string& bytes);
+// glTF whose nodes form one chain `depth` deep, the last holding a triangle.
+std::string DeepGltf(int depth);
+// glTF of one triangle whose buffer is the file `uri` (any text).
+std::string GltfWithBufferUri(const std::string& uri);
+// The 60 bytes of that buffer: three corners and their indices.
+std::string TriangleBuffer();
+// GLB whose JSON chunk claims 0xFFFFFFF0 bytes.
+std::string GlbWithHugeJsonLength();
 
 struct Run {
   int status = -1;

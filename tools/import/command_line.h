@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
+
+#include "up_axis.h"
 
 namespace quorvale_import {
 
@@ -16,6 +19,10 @@ struct Options {
   std::optional<double> scale;
   std::optional<std::array<double, 3>> offset;
   bool asIs = false;  // no scaling or moving: the model already is a level
+  std::optional<Axis> up;  // which of the file's axes points up
+  bool realSize = false;   // the model's declared size, at kUnitsPerMetre
+  std::optional<bool> floor;  // default: a floor for a fitted model only
+  std::optional<std::filesystem::path> picture;  // becomes data/ODD.BMP
   bool force = false;
   std::size_t maxTriangles = 32767;
 };

@@ -1,9 +1,11 @@
 #include "model_reader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <assimp/Importer.hpp>
+#include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <cerrno>
@@ -11,9 +13,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <string>
 #include <utility>
 
+#include "confined_io.h"
 #include "import_error.h"
+#include "reader_child.h"
 
 namespace quorvale_import {
 namespace {
@@ -49,7 +55,7 @@ struct Transform {
 // is already applied by Assimp to the root node; FBX's axis system arrives
 // only as scene metadata (which axis, and its sign, points up, forward and
 // right). glTF is y-up by definition, and OBJ, PLY and STL declare nothing.
-Transform UpAxisTurn(const aiScene& scene) {
+Transform DeclaredTurn(const aiScene& scene) {
   const aiMetadata* meta = scene.mMetaData;
   std::int32_t up = 1, upSign = 1, front = 2, frontSign = 1, coord = 0, coordSign = 1;
   if (meta == nullptr || !meta->Get("UpAxis", up)) return {};
@@ -70,6 +76,28 @@ Transform UpAxisTurn(const aiScene& scene) {
   t.m[2 * 4 + front] = frontSign;  // new z: the model's front
   t.m[15] = 1;
   return t;
+}
+
+Transform FromTurn(const Turn& turn) {
+  Transform t;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t.m[4 * i + j] = turn[3 * i + j];
+  return t;
+}
+
+// One model unit in metres: glTF is in metres, COLLADA's unit Assimp has
+// applied already, FBX gives its unit in centimetres as metadata, STL is
+// taken in millimetres as CAD and printing write it; the rest in metres.
+double MetresPerUnit(const aiScene& scene, const std::string& extension) {
+  if (extension == "stl") return 0.001;
+  if (extension == "fbx" && scene.mMetaData != nullptr) {
+    double d = 0;
+    float f = 0;
+    if (scene.mMetaData->Get("UnitScaleFactor", d) && std::isfinite(d) && d > 0) return d / 100;
+    if (scene.mMetaData->Get("UnitScaleFactor", f) && std::isfinite(f) && f > 0) return f / 100.0;
+    return 0.01;
+  }
+  return 1;
 }
 
 bool Narrow(double value, float& out) {
@@ -137,29 +165,155 @@ class Collector {
   Model& model_;
 };
 
+
+bool Says(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
+
+// A known cause of Assimp's refusal in plain words, or nothing.
+std::string PlainCause(const std::string& assimp, std::uintmax_t size, bool known) {
+  if (size == 0) return "the file is empty";
+  if (Says(assimp, "No suitable reader"))
+    return known ? "the file does not read as its kind: cut short or damaged"
+                 : "not a model format the importer knows";
+  if (Says(assimp, "end of file") || Says(assimp, "EOF") || Says(assimp, "unexpected end") ||
+      Says(assimp, "too small") || Says(assimp, "truncated") || Says(assimp, "out of bounds") ||
+      Says(assimp, "Unexpected end"))
+    return "the file is cut short";
+  if (Says(assimp, "no faces") || Says(assimp, "No faces") || Says(assimp, "no meshes"))
+    return "the model has no faces (a file cut short says this too)";
+  return {};
+}
+
+// What the world cannot use; left out before Assimp checks the scene, so
+// that a fault in it cannot refuse the model.
+constexpr int kUnused = aiComponent_ANIMATIONS | aiComponent_BONEWEIGHTS | aiComponent_CAMERAS |
+                        aiComponent_LIGHTS;
+
 }  // namespace
 
-Model ReadModel(const std::filesystem::path& path) {
+Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string name = Shown(path.string());
-  // A folder, a pipe or a device is refused before a reader could wait on it.
+  const std::string extension = ExtensionOf(path.string());
+  const UpChoice choice = ChooseUp(extension, up);
+  std::filesystem::path folder = path.parent_path();
+  auto* io = new ConfinedIOSystem(folder.empty() ? "." : folder);
+  std::string why;
+  int fd = io->OpenInside(path.string(), why);
+  if (fd < 0) {
+    delete io;
+    throw ImportError(name + ": " + why);
+  }
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0)
-    throw ImportError(name + ": " + std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) throw ImportError(name + ": not a regular file");
+  ::fstat(fd, &st);
+  ::close(fd);
+  if (st.st_size == 0) {
+    delete io;
+    throw ImportError(name + ": the file is empty");
+  }
 
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(
-      path.string(), aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_ValidateDataStructure);
+  importer.SetIOHandler(io);  // the importer owns it from here
+  importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, choice.ignoreDeclared);
+  importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
+  const aiScene* scene = importer.ReadFile(path.string(), 0);
+  if (scene != nullptr) scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent);
+  if (scene != nullptr)
+    scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure | aiProcess_Triangulate |
+                                         aiProcess_SortByPType);
   if (scene == nullptr || scene->mRootNode == nullptr) {
-    std::string why = importer.GetErrorString();
-    throw ImportError(name + ": cannot read the model" + (why.empty() ? "" : ": " + Shown(why)));
+    std::string assimp = importer.GetErrorString();
+    if (assimp == "std::bad_alloc") throw std::bad_alloc();
+    std::string cause = io->FirstRefusal().empty()
+                            ? PlainCause(assimp, static_cast<std::uintmax_t>(st.st_size),
+                                         importer.IsExtensionSupported("." + extension))
+                            : "a file it names is not read, " + io->FirstRefusal();
+    throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
+                      (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
   }
 
   Model model;
-  Collector(*scene, model).Nodes(scene->mRootNode, UpAxisTurn(*scene));
+  model.metresPerUnit = MetresPerUnit(*scene, extension);
+  model.up = choice.why;
+  Transform top = FromTurn(choice.turn);
+  if (!choice.ignoreDeclared) top = top * DeclaredTurn(*scene);
+  Collector(*scene, model).Nodes(scene->mRootNode, top);
   if (model.triangles.empty())
-    throw ImportError(name + ": the model has no triangles" +
-                      (model.unusable > 0 ? " with finite corners" : ""));
+    throw ImportError(name + ": " +
+                      (model.unusable > 0 ? "the model has no triangles with finite corners"
+                                          : "the model has no faces (a file cut short says this too)"));
+  return model;
+}
+
+namespace {
+
+// The child's answer on the pipe: a header, the texts, the triangles.
+struct ReplyHeader {
+  std::uint64_t triangles = 0, unusable = 0;
+  double metresPerUnit = 1;
+  std::uint32_t upBytes = 0, errorBytes = 0;
+};
+constexpr std::size_t kMaxReplyText = 4096;
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+int Answer(int fd, const Model& model, std::string error) {
+  std::string up = model.up.substr(0, kMaxReplyText);
+  error.resize(std::min(error.size(), kMaxReplyText));
+  ReplyHeader h;
+  h.triangles = model.triangles.size();
+  h.unusable = model.unusable;
+  h.metresPerUnit = model.metresPerUnit;
+  h.upBytes = static_cast<std::uint32_t>(up.size());
+  h.errorBytes = static_cast<std::uint32_t>(error.size());
+  bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, up.data(), up.size()) &&
+            WriteAll(fd, error.data(), error.size()) &&
+            WriteAll(fd, model.triangles.data(), model.triangles.size() * sizeof(OGLUtils::WorldTriangle));
+  return ok ? 0 : 3;
+}
+
+}  // namespace
+
+Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> up) {
+  const std::string reply = RunInChild(
+      path.string(), ChildLimits{},
+      sizeof(ReplyHeader) + 2 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle),
+      [&](int fd) {
+        try {
+          return Answer(fd, ReadModel(path, up), {});
+        } catch (const ImportError& e) {
+          return Answer(fd, Model{}, e.what());
+        }
+      });
+  ReplyHeader h;
+  const auto broken = [&] {
+    return ImportError(Shown(path.string()) + ": could not be read: the reader's answer is broken");
+  };
+  if (reply.size() < sizeof h) throw broken();
+  std::memcpy(&h, reply.data(), sizeof h);
+  std::size_t at = sizeof h;
+  if (h.upBytes > kMaxReplyText || h.errorBytes > kMaxReplyText ||
+      h.triangles > kMaxModelTriangles ||
+      reply.size() != at + h.upBytes + h.errorBytes + h.triangles * sizeof(OGLUtils::WorldTriangle))
+    throw broken();
+  Model model;
+  model.up.assign(reply, at, h.upBytes);
+  at += h.upBytes;
+  std::string error(reply, at, h.errorBytes);
+  at += h.errorBytes;
+  if (!error.empty()) throw ImportError(error);
+  model.unusable = h.unusable;
+  model.metresPerUnit = h.metresPerUnit;
+  model.triangles.resize(h.triangles);
+  std::memcpy(model.triangles.data(), reply.data() + at, h.triangles * sizeof(OGLUtils::WorldTriangle));
   return model;
 }
 

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "up_axis.h"
 #include "world/world.h"
 
 namespace quorvale_import {
@@ -15,16 +18,28 @@ struct Model {
   // Triangles left out because a corner's position is not a finite
   // single-precision number once transformed.
   std::size_t unusable = 0;
+  // The length of one of the model's units in metres, as its format
+  // declares or its field takes it.
+  double metresPerUnit = 1;
+  // Which axis was taken as up, and why, in words.
+  std::string up;
 };
 
 // More than this many triangles (after instancing) is refused rather than
 // held in memory: about 600 MB of corners.
 constexpr std::size_t kMaxModelTriangles = 10'000'000;
 
-// Reads `path`. Points and lines are dropped, polygons triangulated, and u,
-// v taken from the first texture-coordinate set (0 0 where there is none).
-// Throws ImportError naming the file when it cannot be read or holds no
-// triangles.
-Model ReadModel(const std::filesystem::path& path);
+// Reads `path` in this process, reaching files only through a
+// ConfinedIOSystem on the model's folder. Points and lines are dropped,
+// polygons triangulated, animation, skin, camera and light data left out
+// before Assimp checks the scene, and u, v taken from the first
+// texture-coordinate set (0 0 where there is none). Throws ImportError
+// naming the file when it cannot be read or holds no triangles, saying a
+// known cause in plain words before Assimp's own message.
+Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up = std::nullopt);
+
+// The same in a child process under the reader's limits (reader_child.h):
+// a crash, a limit reached or a stall is an ImportError naming the model.
+Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> up = std::nullopt);
 
 }  // namespace quorvale_import

@@ -3,6 +3,8 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace quorvale_import {
@@ -60,6 +62,66 @@ std::vector<unsigned> Collapse(const Indexed& mesh, std::size_t limit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flat: its height over the longest side is below what single precision
+// tells apart along that side.
+bool Flat(const WorldTriangle& t) {
+  double p[3][3];
+  for (int c = 0; c < 3; ++c) {
+    p[c][0] = t.Corners[c].x;
+    p[c][1] = t.Corners[c].y;
+    p[c][2] = t.Corners[c].z;
+  }
+  double u[3], v[3];
+  for (int i = 0; i < 3; ++i) {
+    u[i] = p[1][i] - p[0][i];
+    v[i] = p[2][i] - p[0][i];
+  }
+  const double twiceArea = std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                      u[0] * v[1] - u[1] * v[0]);
+  double longest = 0;
+  for (int e = 0; e < 3; ++e) {
+    const double* a = p[e];
+    const double* b = p[(e + 1) % 3];
+    longest = std::max(longest, std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]));
+  }
+  return !(twiceArea > longest * longest * 1e-7);
+}
+
+}  // namespace
+
+std::size_t DropFlatAndRepeated(std::vector<WorldTriangle>& triangles) {
+  using Corner = std::array<float, 3>;
+  struct Key {
+    std::array<Corner, 3> corners;  // in sorted order
+    std::size_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(triangles.size());
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    if (Flat(triangles[i])) continue;
+    Key k{{}, i};
+    for (int c = 0; c < 3; ++c)
+      k.corners[c] = {triangles[i].Corners[c].x, triangles[i].Corners[c].y, triangles[i].Corners[c].z};
+    std::sort(k.corners.begin(), k.corners.end());
+    keys.push_back(k);
+  }
+  // Of each set of equal corners the first in the file is kept.
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.corners != b.corners ? a.corners < b.corners : a.index < b.index;
+  });
+  std::vector<bool> keep(triangles.size(), false);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (i == 0 || keys[i].corners != keys[i - 1].corners) keep[keys[i].index] = true;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < triangles.size(); ++i)
+    if (keep[i]) triangles[kept++] = triangles[i];
+  const std::size_t dropped = triangles.size() - kept;
+  triangles.resize(kept);
+  return dropped;
+}
 
 std::vector<WorldTriangle> Simplify(const std::vector<WorldTriangle>& triangles, std::size_t limit) {
   limit = std::max<std::size_t>(limit, 1);

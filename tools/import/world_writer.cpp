@@ -121,6 +121,10 @@ std::string WorldText(const WorldHeader& header,
   out += "// placed at scale " + DoubleText(header.scale) + ", offset " +
          DoubleText(header.offset[0]) + " " + DoubleText(header.offset[1]) + " " +
          DoubleText(header.offset[2]) + " (world = scale * model + offset, y up)\n";
+  if (!header.up.empty()) out += "// " + Shown(header.up) + "\n";
+  if (header.dropped > 0)
+    out += "// " + Triangles(header.dropped) + " of the model left out: flat or repeated\n";
+  if (header.floor) out += "// the last 2 triangles are the floor under the model\n";
   out += "// every three lines are one triangle, a corner a line: x y z u v\n";
   out += "NUMPOLLIES " + std::to_string(triangles.size()) + "\n";
   for (const auto& t : triangles)

@@ -19,6 +19,9 @@ struct WorldHeader {
   std::size_t unusable = 0;        // triangles left out for unusable corners
   double scale = 1;
   std::array<double, 3> offset{0, 0, 0};
+  std::string up;             // which axis of the file was taken as up, and why
+  std::size_t dropped = 0;     // flat or repeated triangles left out
+  bool floor = false;          // the last two triangles are the floor
 };
 
 // "1 triangle", "2 triangles".

@@ -1,0 +1,205 @@
+// Models made to hurt the reader: endless or deep nesting, files that
+// block, claims of gigabytes, and paths out of the model's folder. Each
+// ends in one line naming the model and status 1, and nothing is written.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import_error.h"
+
+#include "model_fixtures.h"
+#include "reader_child.h"
+#include "support/work_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using import_fixtures::Import;
+using import_fixtures::WriteFile;
+
+class ImportHostileTest : public ::testing::Test {
+ protected:
+  // `model` fails in one line that names it and says `why`; nothing is made.
+  void ExpectRefused(const fs::path& model, const std::string& why) {
+    auto run = Import({model.string(), out_.string()});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quorvale-import: " + model.string() + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find(why), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out_)) << "nothing is written";
+  }
+  fs::path Model(const std::string& name, const std::string& bytes) {
+    WriteFile(dir_ / name, bytes);
+    return dir_ / name;
+  }
+  testing_support::ScopedWorkDir work_{"import-hostile"};
+  const fs::path& dir_ = work_.Path();
+  const fs::path out_ = dir_ / "out";
+};
+
+TEST_F(ImportHostileTest, EndlessNestingCrashesOnlyTheReader) {
+  ExpectRefused(Model("self.dae", import_fixtures::SelfInstancingCollada()),
+                "could not be read: the reader crashed");
+}
+
+TEST_F(ImportHostileTest, ADeepNodeChainIsReadOnTheReadersOwnStack) {
+  // 30,000 nodes deep overflows the usual 8 MiB stack inside Assimp; the
+  // reader's is larger, and were it not, the crash would be the child's.
+  fs::path model = Model("deep.gltf", import_fixtures::DeepGltf(30000));
+  auto run = Import({"--as-is", model.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u);
+}
+
+TEST_F(ImportHostileTest, BillionsOfInstancesRunOutOfTheMemoryAllowed) {
+  if (!quorvale_import::AddressSpaceBounded())
+    GTEST_SKIP() << "this build cannot bound the reader's memory";
+  // 2^30 triangles from 3 KB: refused before the machine's memory is.
+  auto run = Import({Model("doubling.dae", import_fixtures::DoublingCollada(30)).string(),
+                     out_.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("could not be read: the reader ran out of the memory allowed (2 GiB)"),
+            std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(ImportHostileTest, AnArchiveIsBoundedAsWhatItHolds) {
+  // The same doubling COLLADA inside a .zae: unpacked by Assimp in the
+  // reader, under the same limit.
+  using import_fixtures::DoublingCollada;
+  using import_fixtures::StoredZip;
+  fs::path small = Model("one.zae", StoredZip("model.dae", DoublingCollada(1)));
+  auto run = Import({"--as-is", small.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 2u) << "an archive is read";
+  if (!quorvale_import::AddressSpaceBounded())
+    GTEST_SKIP() << "this build cannot bound the reader's memory";
+  fs::remove_all(out_);
+  ExpectRefused(Model("doubling.zae", StoredZip("model.dae", DoublingCollada(30))),
+                "could not be read: the reader ran out of the memory allowed (2 GiB)");
+}
+
+TEST_F(ImportHostileTest, AChunkLengthOfGigabytesIsRefused) {
+  if (!quorvale_import::AddressSpaceBounded())
+    GTEST_SKIP() << "this build cannot bound the reader's memory";
+  fs::path model = Model("huge.glb", import_fixtures::GlbWithHugeJsonLength());
+  auto run = Import({model.string(), out_.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("quorvale-import: " + model.string() + ": ", 0), 0u) << run.err;
+  EXPECT_TRUE(run.err.find("cut short or damaged") != std::string::npos ||
+              run.err.find("ran out of the memory allowed") != std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(ImportHostileTest, FilesANameLeadsToThatWouldBlockAreNotOpened) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.bin").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.mtl").c_str(), 0600), 0);
+  // No writer ever comes: an open that waited would hang the test.
+  ExpectRefused(Model("fifo.gltf", import_fixtures::GltfWithBufferUri("fifo.bin")),
+                "a file it names is not read, fifo.bin: not a regular file");
+  // The material library is left out; the faces still make a world.
+  fs::path obj = Model("fifo.obj", "mtllib fifo.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  auto run = Import({obj.string(), out_.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(ImportHostileTest, PathsOutOfTheModelsFolderAreNotFollowed) {
+  // The secret is a valid buffer: were it read, the world would hold its
+  // triangle.
+  fs::create_directory(dir_ / "model");
+  WriteFile(dir_ / "secret.bin", import_fixtures::TriangleBuffer());
+  fs::create_symlink(dir_ / "secret.bin", dir_ / "model" / "link.bin");
+  const std::pair<std::string, const char*> uris[] = {
+      {"../secret.bin", "../secret.bin: outside the model's folder"},
+      {"../../../../../../.." + (dir_ / "secret.bin").string(), "outside the model's folder"},
+      {"link.bin", "link.bin: outside the model's folder"},
+      // Assimp joins it to the folder, where there is no such file.
+      {(dir_ / "secret.bin").string(), "could not open referenced file"},
+  };
+  for (const auto& [uri, why] : uris) {
+    SCOPED_TRACE(uri);
+    WriteFile(dir_ / "model" / "m.gltf", import_fixtures::GltfWithBufferUri(uri));
+    ExpectRefused(dir_ / "model" / "m.gltf", why);
+  }
+  // The same buffer inside the folder is read.
+  WriteFile(dir_ / "model" / "inside.bin", import_fixtures::TriangleBuffer());
+  WriteFile(dir_ / "model" / "m.gltf", import_fixtures::GltfWithBufferUri("inside.bin"));
+  auto run = Import({"--as-is", (dir_ / "model" / "m.gltf").string(), out_.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// The limits themselves, on work that breaks each of them.
+TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
+  using quorvale_import::ChildLimits;
+  using quorvale_import::RunInChild;
+  // Each case meets only its own limit: on a busy machine a spinning child
+  // may take many seconds to use one of processor time.
+  ChildLimits cpu, wall, small;
+  cpu.cpuSeconds = 1;
+  wall.wallSeconds = 2;
+  struct Case {
+    const char* what;
+    ChildLimits limits;
+    std::function<int(int)> work;
+    const char* says;
+  } cases[] = {
+      {"spins", cpu, [](int) {
+         volatile unsigned long turns = 0;
+         for (;;) turns = turns + 1;
+         return 0;
+       },
+       "the reader took longer than 1 s of processor time"},
+      {"waits", wall, [](int) { ::pause(); return 0; }, "the reader took longer than 2 s"},
+      // A sanitizer build reports the crash by status, not by signal.
+      {"crashes", small, [](int) { ::raise(SIGSEGV); return 0; }, "the reader crashed ("},
+      {"gives up", small, [](int) { return 5; }, "the reader failed"},
+      {"says too much", small, [](int fd) { std::string s(4096, 'x'); return ::write(fd, s.data(), s.size()) > 0 ? 0 : 1; },
+       "the reader gave more than a model can hold"},
+      {"opens too much", small, [](int) {
+         for (int i = 0; i < 100; ++i)
+           if (::open("/dev/null", O_RDONLY) < 0) return 1;
+         return 0;
+       }, "the reader failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      RunInChild("m.obj", c.limits, 100, c.work);
+      ADD_FAILURE() << "no error";
+    } catch (const quorvale_import::ImportError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("m.obj: could not be read: ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  if (quorvale_import::AddressSpaceBounded()) {
+    try {
+      RunInChild("m.obj", ChildLimits{}, 100, [](int) {
+        // Touched a page at a time, so the memory is really taken.
+        std::vector<volatile char*> hold;
+        for (;;) {
+          volatile char* block = new char[64 << 20];
+          for (std::size_t i = 0; i < (64u << 20); i += 4096) block[i] = 1;
+          hold.push_back(block);
+        }
+        return 0;
+      });
+      ADD_FAILURE() << "no error";
+    } catch (const quorvale_import::ImportError& e) {
+      EXPECT_NE(std::string(e.what()).find("ran out of the memory allowed (2 GiB)"),
+                std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(RunInChild("m.obj", small, 100, [](int fd) { return ::write(fd, "ok", 2) == 2 ? 0 : 1; }),
+            "ok");
+}
+
+}  // namespace

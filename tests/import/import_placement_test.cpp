@@ -1,0 +1,276 @@
+// Where imported models stand: upright, on a floor, whole in the first
+// view and clear of the title, at a fitted, real or given size; and the
+// models that load elsewhere load here.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "model_fixtures.h"
+#include "placement.h"
+#include "support/work_dir.h"
+#include "world/first_view.h"
+#include "world/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using import_fixtures::Import;
+using import_fixtures::LoadWorldIn;
+using import_fixtures::WriteFile;
+using OGLUtils::WorldTriangle;
+using Point = std::array<double, 3>;
+
+struct Box {
+  Point min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
+  double Side(int axis) const { return max[axis] - min[axis]; }
+};
+Box BoxOf(const std::vector<WorldTriangle>& triangles) {
+  Box b;
+  for (const auto& t : triangles)
+    for (const auto& c : t.Corners) {
+      const double p[3] = {c.x, c.y, c.z};
+      for (int i = 0; i < 3; ++i) {
+        b.min[i] = std::min(b.min[i], p[i]);
+        b.max[i] = std::max(b.max[i], p[i]);
+      }
+    }
+  return b;
+}
+
+// Where a point lands in the first picture, worked out here from the
+// camera as the frame draws it (the eye at the start point and eye height,
+// glRotatef(pitch, x) after glRotatef(360 - bearing, y), then
+// gluPerspective over the opening window), to hold the importer's own
+// projection against.
+Point Projected(const Point& p) {
+  auto rad = [](double d) { return d * std::numbers::pi / 180; };
+  double x = p[0] - 3.5, y = p[1] - 0.6, z = p[2] - 6.3;
+  double yaw = rad(360 - 25), pitch = rad(-5.5);
+  double x1 = x * std::cos(yaw) + z * std::sin(yaw);
+  double z1 = -x * std::sin(yaw) + z * std::cos(yaw);
+  double y2 = y * std::cos(pitch) - z1 * std::sin(pitch);
+  double z2 = y * std::sin(pitch) + z1 * std::cos(pitch);
+  double f = 1 / std::tan(rad(22.5)), aspect = 484.0 / 448.0;
+  return {f / aspect * x1 / -z2, f * y2 / -z2, -z2};
+}
+
+class ImportPlacementTest : public ::testing::Test {
+ protected:
+  fs::path Model(const std::string& name, const std::string& bytes) {
+    WriteFile(dir_ / name, bytes);
+    return dir_ / name;
+  }
+  // Imports with `options`, and returns the world read back.
+  std::vector<WorldTriangle> Imported(const fs::path& model, std::vector<std::string> options) {
+    fs::remove_all(out_);
+    options.push_back(model.string());
+    options.push_back(out_.string());
+    last_ = Import(options);
+    EXPECT_EQ(last_.status, 0) << last_.err;
+    return last_.status == 0 ? LoadWorldIn(out_) : std::vector<WorldTriangle>{};
+  }
+  // The model's triangles without the floor's last two.
+  static std::vector<WorldTriangle> WithoutFloor(std::vector<WorldTriangle> world) {
+    world.resize(world.size() >= 2 ? world.size() - 2 : 0);
+    return world;
+  }
+  // The first-view rule: every corner inside the window and between the
+  // planes, at most a tenth of the silhouette in the title's rectangle.
+  static void ExpectClearInFirstView(const std::vector<WorldTriangle>& model, const char* what) {
+    for (const auto& t : model)
+      for (const auto& c : t.Corners) {
+        Point v = Projected({c.x, c.y, c.z});
+        EXPECT_TRUE(std::fabs(v[0]) < 1 && std::fabs(v[1]) < 1 && v[2] > 0.1 && v[2] < 100)
+            << what << ": " << c.x << " " << c.y << " " << c.z << " lands at " << v[0] << ", "
+            << v[1] << " depth " << v[2];
+      }
+    auto seen = quorvale_import::SeenInFirstView(model);
+    EXPECT_TRUE(seen.whole) << what;
+    EXPECT_LE(seen.inTitle, 0.1) << what;
+  }
+  testing_support::ScopedWorkDir work_{"import-place"};
+  const fs::path& dir_ = work_.Path();
+  const fs::path out_ = dir_ / "out";
+  import_fixtures::Run last_;
+};
+
+TEST_F(ImportPlacementTest, TheImportersProjectionIsTheFramesCamera) {
+  const Point points[] = {{0, 0, 0}, {1.7, 1.2, 1.3}, {-3, 2, -10}, {10, -1, -40}, {3.5, 0.6, 0}};
+  for (const Point& p : points) {
+    auto v = quorvale_import::ProjectInFirstView(p);
+    Point want = Projected(p);
+    // The eye height is the game's single 0.6f, a little above 0.6.
+    EXPECT_NEAR(v.x, want[0], 1e-6);
+    EXPECT_NEAR(v.y, want[1], 1e-6);
+    EXPECT_NEAR(v.depth, want[2], 1e-6);
+  }
+  // The title stands across the upper middle of the picture, above the
+  // horizon and reaching past the right edge.
+  auto title = quorvale_import::TitleRectInFirstView();
+  EXPECT_LT(title.minX, -0.5);
+  EXPECT_EQ(title.maxX, 1.0);
+  EXPECT_GT(title.minY, -0.2);
+  EXPECT_GT(title.maxY, 0.4);
+}
+
+TEST_F(ImportPlacementTest, FittedModelsOfEveryShapeStandWholeAndClearOfTheTitle) {
+  struct Case {
+    const char* what;
+    std::string name, bytes;
+  } cases[] = {
+      {"a room", "room.obj", import_fixtures::BoxRoomObj()},
+      {"a tower", "tower.obj", import_fixtures::BoxObj(1, 40, 1)},
+      {"a plate", "plate.obj", import_fixtures::BoxObj(30, 0.1, 30)},
+      {"a rod", "rod.obj", import_fixtures::BoxObj(100, 1, 2)},
+      {"a speck", "speck.obj", import_fixtures::BoxObj(0.01, 0.01, 0.01)},
+      {"a z-up STL taller than wide", "tower.stl", import_fixtures::BoxStl(20, 30, 90)},
+      {"a COLLADA in centimetres", "person.dae", import_fixtures::CentimetreCollada()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto world = Imported(Model(c.name, c.bytes), {});
+    ASSERT_GE(world.size(), 3u);
+    auto model = WithoutFloor(world);
+    Box box = BoxOf(model);
+    EXPECT_EQ(box.min[1], 0.0) << "on the ground";
+    EXPECT_LE(std::max({box.Side(0), box.Side(1), box.Side(2)}), 10 + 1e-4) << "at most 10 across";
+    ExpectClearInFirstView(model, c.what);
+    // The floor: level, just under the model, well past its footprint and
+    // under the player's start.
+    Box floor = BoxOf({world.end() - 2, world.end()});
+    EXPECT_EQ(floor.Side(1), 0.0);
+    EXPECT_LT(floor.min[1], 0.0);
+    EXPECT_GT(floor.min[1], -0.011);
+    EXPECT_LT(floor.min[0], box.min[0] - box.Side(0) / 2);
+    EXPECT_GT(floor.max[0], box.max[0] + box.Side(0) / 2);
+    EXPECT_LT(floor.min[2], box.min[2] - box.Side(2) / 2);
+    EXPECT_GT(floor.max[2], std::max(box.max[2] + box.Side(2) / 2, FirstView::kStartZ));
+  }
+}
+
+TEST_F(ImportPlacementTest, AZUpStlStandsUpright) {
+  // 20 x 30 mm across and 90 high, z up as CAD writes it.
+  fs::path tower = Model("tower.stl", import_fixtures::BoxStl(20, 30, 90));
+  Box box = BoxOf(WithoutFloor(Imported(tower, {})));
+  EXPECT_NEAR(box.Side(1) / box.Side(0), 90.0 / 20, 1e-4);
+  EXPECT_NEAR(box.Side(2) / box.Side(0), 30.0 / 20, 1e-4);
+  EXPECT_NE(last_.out.find("; z up, as STL files from CAD and 3D printing are; --up y keeps the "
+                           "file's axes"), std::string::npos) << last_.out;
+  // --up y: lying on its side, as the file's axes have it.
+  box = BoxOf(WithoutFloor(Imported(tower, {"--up", "y"})));
+  EXPECT_NEAR(box.Side(1) / box.Side(0), 30.0 / 20, 1e-4);
+  EXPECT_NE(last_.out.find("; y up, as --up says"), std::string::npos) << last_.out;
+  // Every axis --up names comes out on top, winding kept.
+  const std::pair<const char*, double> ups[] = {{"x", 20}, {"-x", 20}, {"y", 30}, {"-y", 30},
+                                                {"z", 90}, {"-z", 90}};
+  for (const auto& [up, height] : ups) {
+    auto world = Imported(tower, {"--as-is", "--up", up});
+    EXPECT_NEAR(BoxOf(world).Side(1), height, 1e-4) << up;
+  }
+}
+
+TEST_F(ImportPlacementTest, RealSizeKeepsTheDeclaredUnitAtAFixedScale) {
+  struct Case {
+    const char* what;
+    std::string name, bytes;
+    double heightInMetres;
+  } cases[] = {
+      {"COLLADA in centimetres", "person.dae", import_fixtures::CentimetreCollada(), 1.8},
+      {"STL in millimetres", "part.stl", import_fixtures::BoxStl(20, 30, 90), 0.09},
+      {"OBJ in metres", "shed.obj", import_fixtures::BoxObj(3, 2.5, 4), 2.5},
+      // Its unit scale 1: centimetres; the triangle rises 3 along its up axis.
+      {"FBX in its unit scale", "zup.fbx", import_fixtures::ZUpFbx(), 0.03},
+      // Its instances reach from 0 to 11 up.
+      {"glTF in metres", "nodes.gltf", import_fixtures::TransformedGltf(), 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto model = WithoutFloor(Imported(Model(c.name, c.bytes), {"--real-size"}));
+    Box box = BoxOf(model);
+    EXPECT_NEAR(box.Side(1), c.heightInMetres * quorvale_import::kUnitsPerMetre, 1e-5);
+    EXPECT_EQ(box.min[1], 0.0);
+    if (box.Side(1) > 0.2) ExpectClearInFirstView(model, c.what);
+  }
+  // The walker's eye is a person's: 0.6 units are 1.6 m.
+  EXPECT_NEAR(FirstView::kEyeHeight / quorvale_import::kUnitsPerMetre, 1.6, 1e-6);
+}
+
+TEST_F(ImportPlacementTest, AGivenScaleStandsAheadInsideTheFarPlaneOrSaysWhyNot) {
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  // 2.5 across: clear of the title.
+  auto model = WithoutFloor(Imported(room, {"--scale", "0.5"}));
+  EXPECT_NEAR(BoxOf(model).Side(0), 2.5, 1e-5);
+  ExpectClearInFirstView(model, "--scale 0.5");
+  // 60 across: too wide for the window at any depth short of the far
+  // plane, but wholly ahead of the player and nearer than the far plane.
+  model = WithoutFloor(Imported(room, {"--scale", "12"}));
+  EXPECT_NEAR(BoxOf(model).Side(0), 60, 1e-4);
+  for (const auto& t : model)
+    for (const auto& c : t.Corners) {
+      Point v = Projected({c.x, c.y, c.z});
+      EXPECT_GT(v[2], 0.1);
+      EXPECT_LT(v[2], 100);
+    }
+  // 500 across cannot be: status 1, saying why, and nothing written.
+  fs::remove_all(out_);
+  auto run = Import({"--scale", "100", room.string(), out_.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("room.obj: at scale 100 the model is 500 x 250 x 500 units, too large to "
+                         "stand ahead of the player nearer than the far clipping plane (100 units)"),
+            std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(ImportPlacementTest, AnOffsetSetsTheLowestPointAtItsHeight) {
+  // A box from y = -1 to 1: its lowest point goes to the offset's Y.
+  fs::path box = Model("low.obj", "v 0 -1 0\nv 2 -1 0\nv 2 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  struct Case {
+    std::vector<std::string> options;
+    Point min, max;
+  } cases[] = {
+      {{"--scale", "2", "--offset", "1,0,3"}, {1, 0, 3}, {5, 4, 3}},
+      {{"--scale", "1", "--offset", "0,2,0"}, {0, 2, 0}, {2, 4, 0}},
+      // the fitted scale (5: the largest side 2 becomes 10)
+      {{"--offset", "-4,0,-30"}, {-4, 0, -30}, {6, 10, -30}},
+  };
+  for (const auto& c : cases) {
+    auto model = WithoutFloor(Imported(box, c.options));
+    Box b = BoxOf(model);
+    EXPECT_EQ(b.min, c.min) << c.options[1];
+    EXPECT_EQ(b.max, c.max) << c.options[1];
+  }
+  // --as-is leaves it where the file has it, and without a floor.
+  auto world = Imported(box, {"--as-is"});
+  EXPECT_EQ(world.size(), 2u);
+  EXPECT_EQ(BoxOf(world).min[1], -1.0);
+  world = Imported(box, {"--as-is", "--floor"});
+  ASSERT_EQ(world.size(), 4u);
+  EXPECT_LT(BoxOf(world).min[1], -1.0) << "the floor just under the lowest point";
+  EXPECT_EQ(Imported(box, {"--no-floor"}).size(), 2u);
+}
+
+TEST_F(ImportPlacementTest, FlatAndRepeatedTrianglesAreLeftOutBeforeCounting) {
+  fs::path model = Model("odd.obj",
+                         "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 0 0\n"
+                         "f 1 2 3\n"   // kept
+                         "f 3 2 1\n"   // the same, seen from behind
+                         "f 2 3 1\n"   // the same again
+                         "f 1 2 4\n"   // flat: three corners on a line
+                         "f 1 1 3\n");  // flat: two corners in one
+  auto world = Imported(model, {"--as-is"});
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_NE(last_.out.find(": 1 triangle written"), std::string::npos) << last_.out;
+  EXPECT_NE(last_.out.find("; 4 triangles flat or repeated left out"), std::string::npos)
+      << last_.out;
+  // The floor and the model share the triangle budget.
+  fs::path grid = Model("grid.obj", import_fixtures::RippledGridObj(20, 20));
+  world = Imported(grid, {"--max-triangles", "100"});
+  EXPECT_LE(world.size(), 100u);
+  EXPECT_GT(world.size(), 50u);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "reader_child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "import_error.h"
+
+namespace quorvale_import {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceBounded = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceBounded = false;
+#else
+constexpr bool kAddressSpaceBounded = true;
+#endif
+#else
+constexpr bool kAddressSpaceBounded = true;
+#endif
+
+// The child's status when an allocation failed.
+constexpr int kOutOfMemory = 4;
+
+void Limit(int resource, std::uint64_t value) {
+  rlimit r{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  ::setrlimit(resource, &r);
+}
+
+// The child's side: limits, then the work; it never returns.
+[[noreturn]] void Child(int readEnd, int writeEnd, const ChildLimits& limits,
+                        const std::function<int(int)>& work) {
+  ::close(readEnd);
+  if (kAddressSpaceBounded) Limit(RLIMIT_AS, limits.addressSpaceBytes);
+  Limit(RLIMIT_STACK, limits.stackBytes);
+  // The soft limit sends SIGXCPU; the hard one, a second later, SIGKILL.
+  rlimit cpu{limits.cpuSeconds, limits.cpuSeconds + 1};
+  ::setrlimit(RLIMIT_CPU, &cpu);
+  Limit(RLIMIT_NOFILE, limits.openFiles);
+  Limit(RLIMIT_FSIZE, 0);  // the reader writes no file
+  Limit(RLIMIT_CORE, 0);   // nor a core dump of a hostile model's crash
+  int status = kWorkFailed;
+  try {
+    status = work(writeEnd) == 0 ? 0 : kWorkFailed;
+  } catch (const std::bad_alloc&) {
+    status = kOutOfMemory;
+  } catch (...) {
+    status = kWorkFailed;
+  }
+  ::_exit(status);
+}
+
+double Now() {
+  timespec t;
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+std::string Size(std::uint64_t bytes) {
+  return bytes >= (1ull << 30) && bytes % (1ull << 30) == 0
+             ? std::to_string(bytes >> 30) + " GiB"
+             : std::to_string(bytes >> 20) + " MiB";
+}
+
+}  // namespace
+
+bool AddressSpaceBounded() { return kAddressSpaceBounded; }
+
+std::string RunInChild(const std::string& name, const ChildLimits& limits, std::uint64_t maxReply,
+                       const std::function<int(int)>& work) {
+  const std::string failed = Shown(name) + ": could not be read: ";
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    throw ImportError(failed + "cannot make a pipe: " + std::strerror(errno));
+  std::fflush(nullptr);  // nothing buffered is written twice
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    int error = errno;
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    throw ImportError(failed + "cannot start the reader: " + std::strerror(error));
+  }
+  if (pid == 0) Child(pipeFds[0], pipeFds[1], limits, work);
+  ::close(pipeFds[1]);
+
+  std::string reply;
+  bool tooLong = false, stalled = false;
+  const double deadline = Now() + limits.wallSeconds;
+  char buffer[1 << 16];
+  for (;;) {
+    double left = deadline - Now();
+    if (left <= 0) {
+      stalled = true;
+      break;
+    }
+    pollfd p{pipeFds[0], POLLIN, 0};
+    int ready = ::poll(&p, 1, static_cast<int>(left * 1000) + 1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (reply.size() + static_cast<std::size_t>(n) > maxReply) {
+      tooLong = true;
+      break;
+    }
+    reply.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  if (stalled || tooLong) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+
+  if (stalled)
+    throw ImportError(failed + "the reader took longer than " +
+                      std::to_string(limits.wallSeconds) + " s");
+  if (tooLong) throw ImportError(failed + "the reader gave more than a model can hold");
+  if (WIFSIGNALED(status)) {
+    int sig = WTERMSIG(status);
+    if (sig == SIGXCPU || (sig == SIGKILL))
+      throw ImportError(failed + "the reader took longer than " +
+                        std::to_string(limits.cpuSeconds) + " s of processor time");
+    // A stack overflow is a SIGSEGV too: deep nesting is the common cause.
+    const char* abbrev = ::sigabbrev_np(sig);
+    throw ImportError(failed + "the reader crashed (" +
+                      (abbrev ? "SIG" + std::string(abbrev) : "signal " + std::to_string(sig)) +
+                      "), as on a damaged file or one nested too deep");
+  }
+  const int code = WEXITSTATUS(status);
+  if (code == kOutOfMemory)
+    throw ImportError(failed + "the reader ran out of the memory allowed (" +
+                      Size(limits.addressSpaceBytes) + ")");
+  if (code == kWorkFailed) throw ImportError(failed + "the reader failed");
+  if (code != 0)
+    throw ImportError(failed + "the reader crashed (status " + std::to_string(code) +
+                      "), as on a damaged file or one nested too deep");
+  return reply;
+}
+
+}  // namespace quorvale_import
