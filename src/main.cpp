@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/world_check.h"
 #include "host/host.h"
+#include "host/posix/standard_streams.h"
 #include "host/sdl/sdl_host.h"
 
 namespace {
@@ -55,6 +56,7 @@ int Check() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::OpenStandardStreams();
   const app::CommandLine line =
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (line.action) {

@@ -42,14 +42,16 @@ class XServer:
     """A private Xvfb on a display number the server picks itself, so that any
     number of these can run side by side; optionally with openbox on it."""
 
-    def __init__(self, width=1024, height=768, window_manager=False):
+    def __init__(self, width=1024, height=768, window_manager=False, font_path=None):
+        """font_path: the server's font path (-fp), where the default will not do."""
         self.width, self.height = width, height
         self.tmp = tempfile.mkdtemp(prefix="quorvale-x-")
         self.procs = []
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
+             "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"] +
+            (["-fp", font_path] if font_path else []),
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_fd)
@@ -371,10 +373,10 @@ class Game:
 
     QUESTION = "Start FullScreen?"
 
-    def __init__(self, server, argv, cwd):
+    def __init__(self, server, argv, cwd, env=None):
         self.server = server
         self.log = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(argv, cwd=cwd, env=server.env,
+        self.proc = subprocess.Popen(argv, cwd=cwd, env=env or server.env,
                                      stdout=self.log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
 

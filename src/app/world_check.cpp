@@ -26,7 +26,9 @@ void CheckAll(std::ostream& out) {
   OGLUtils::LoadWorld();
   const int count = OGLUtils::TriangleCount;
   out << host::ResolvePath(OGLUtils::kWorldPath) << ": " << count
-      << (count == 1 ? " triangle\n" : " triangles\n");
+      << (count == 1 ? " triangle" : " triangles");
+  if (!OGLUtils::NoHeaderReason.empty()) out << " (" << OGLUtils::NoHeaderReason << ")";
+  out << '\n';
   CheckPicture(OGLUtils::kWorldImagePath, out);
   CheckPicture(OGLUtils::kTitleImagePath, out);
 }

@@ -11,6 +11,9 @@ namespace app {
 // to `out`, named as found on disk:
 //   data/world.txt: 140 triangles
 //   data/ODD.BMP: 128 x 128
+// A world without a NUMPOLLIES header is empty by the rules; its line says
+// why the first data line was not taken for one:
+//   data/world.txt: 0 triangles (no NUMPOLLIES header: line 1 begins ...)
 // On the first error it writes the line the error box would make to `err`
 // instead and stops. Returns the status to end with: 0, or 1 after an error.
 int CheckWorld(std::ostream& out, std::ostream& err);

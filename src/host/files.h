@@ -25,7 +25,9 @@ std::string ResolvePath(const std::string& path);
 
 // A text file read line by line. A line ends at CR LF, at a lone CR or at a
 // lone LF; the terminator is not part of the line. A last line without a
-// terminator still counts.
+// terminator still counts. A UTF-8 byte-order mark at the very start, which
+// many editors write, is passed over. No more is read than the file held
+// when it was opened: one that is still being written to ends there.
 class TextInput {
  public:
   // Opens ResolvePath(path). A missing file raises File not found, one the
@@ -58,6 +60,8 @@ class TextInput {
   bool SkipRestIfSpaces();
   // Out of memory for the last line read, which is longer than kept.
   [[noreturn]] void RaiseLineTooLong() const;
+  // The file's size in bytes when it was opened: the most that is read.
+  std::uint64_t Size() const { return size_; }
   // The number of the last line read, counted from 1; 0 before the first.
   int LineNumber() const { return lineNumber_; }
   // The file as found on disk, the name its errors give.
@@ -72,6 +76,8 @@ class TextInput {
 
   std::string path_;
   int fd_ = -1;
+  std::uint64_t size_ = 0;
+  std::uint64_t unread_ = 0;  // of size_, not yet read
   std::vector<char> buffer_;  // a block, then kReadSlack spare bytes
   std::string spill_;         // a line that runs across blocks
   std::size_t pos_ = 0, end_ = 0;

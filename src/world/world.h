@@ -28,8 +28,21 @@ inline constexpr const char* kWorldPath = "data/world.txt";
 extern std::vector<WorldTriangle> WorldTriangles;
 extern std::int16_t TriangleCount;
 
-// Reads "data/world.txt" into WorldTriangles and TriangleCount. Every
-// failure is a run-time error naming the file, the line and what was wrong.
+// The largest world file read. A world of 32767 triangles written plainly
+// takes some 6 MB; this leaves room for comments a hundred times over and
+// is still read in about a second, where a file of any size would keep the
+// program reading for as long as it lasts.
+inline constexpr std::uint64_t kLargestWorldFile = 1ull << 30;
+
+// When the first data line is no NUMPOLLIES header, the world is empty by
+// the rules; this says why the line was not taken for one. Empty when the
+// file had a header.
+extern std::string NoHeaderReason;
+
+// Reads "data/world.txt" into WorldTriangles and TriangleCount (and
+// NoHeaderReason). Every failure is a run-time error naming the file, the
+// line and what was wrong; a file larger than kLargestWorldFile is refused
+// before it is read.
 void LoadWorld();
 
 // Reads lines until one is neither a comment ("/" in column 1) nor blank

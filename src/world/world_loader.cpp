@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace OGLUtils {
 
 std::vector<WorldTriangle> WorldTriangles;
 std::int16_t TriangleCount = 0;
+std::string NoHeaderReason;
 
 namespace {
 
@@ -76,6 +78,39 @@ std::int16_t ReadCount(const std::string& piece, const std::string& path, int li
   return static_cast<std::int16_t>(count);
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// Why `line`, the first data line, is no header: the near misses a user
+// makes, said as such.
+std::string WhyNoHeader(std::string_view line, int lineNumber) {
+  constexpr std::string_view kKeyword = "NUMPOLLIES";
+  const std::string where = "line " + std::to_string(lineNumber);
+  // Text saved as UTF-16 has a NUL byte beside every ASCII letter, and
+  // usually begins with the byte-order mark FF FE or FE FF.
+  auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  const bool utf16 = line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0 ||
+                     (line.size() >= 2 && ((line[0] == '\0' && letter(line[1])) ||
+                                           (letter(line[0]) && line[1] == '\0')));
+  if (utf16) return "the file is UTF-16 text; save it as plain text (ASCII or UTF-8)";
+  if (!line.empty() && line[0] == ' ')
+    return where + " begins with a space; the header starts in the first column";
+  const std::string_view first = line.substr(0, line.find(' '));
+  const std::string quoted = base::QuotedToken(first);
+  if (SameIgnoringCase(first, kKeyword))
+    return where + " begins " + quoted + "; the header is written NUMPOLLIES, in capitals";
+  if (first.size() > kKeyword.size() && SameIgnoringCase(first.substr(0, kKeyword.size()), kKeyword))
+    return where + " begins " + quoted +
+           "; one space, not a tab or other character, follows NUMPOLLIES";
+  return where + " begins " + quoted + ", not NUMPOLLIES";
+}
+
 // A line that should hold numbers but begins with something else, most
 // likely a comment written the way other formats write them.
 bool BeginsWithAWord(std::string_view line) {
@@ -97,28 +132,30 @@ void ReadVertex(std::string_view line, const std::string& path, int lineNumber,
   if (scan.tokens > kMaxTokens)
     base::Raise(base::ErrorKind::Overflow, "a vertex line holds more than 32768 numbers", path,
                 lineNumber);
-  if (scan.tokens < 5)
+  // The values are taken in order, so a number too large comes to light
+  // before a number that is missing after it. A value beyond single
+  // precision's range narrows to an infinity, and one beyond double's
+  // already is one: a single test on the narrowed values finds either.
+  const int present = scan.tokens < 5 ? static_cast<int>(scan.tokens) : 5;
+  float narrow[5];
+  bool tooLarge = false;
+  for (int k = 0; k < present; ++k) {
+    narrow[k] = static_cast<float>(scan.value[k]);
+    tooLarge |= !(std::fabs(narrow[k]) <= std::numeric_limits<float>::max());
+  }
+  if (tooLarge)
+    for (int k = 0; k < present; ++k)
+      if (!(std::fabs(narrow[k]) <= std::numeric_limits<float>::max()))
+        base::Raise(base::ErrorKind::Overflow,
+                    "the number " + base::ShortToken(scan.text[k]) + " is too large", path,
+                    lineNumber);
+  if (present < 5)
     base::Raise(base::ErrorKind::SubscriptOutOfRange,
                 "a vertex line needs 5 numbers, found " + std::to_string(scan.tokens) +
                     (BeginsWithAWord(line)
                          ? " (a comment line starts with / in the first column)"
                          : ""),
                 path, lineNumber);
-  // A value beyond single precision's range narrows to an infinity, and
-  // one beyond double's already is one: a single test on the narrowed
-  // values, for all five at once, finds either.
-  float narrow[5];
-  bool tooLarge = false;
-  for (int k = 0; k < 5; ++k) {
-    narrow[k] = static_cast<float>(scan.value[k]);
-    tooLarge |= !(std::fabs(narrow[k]) <= std::numeric_limits<float>::max());
-  }
-  if (tooLarge)
-    for (int k = 0; k < 5; ++k)
-      if (!(std::fabs(narrow[k]) <= std::numeric_limits<float>::max()))
-        base::Raise(base::ErrorKind::Overflow,
-                    "the number " + base::ShortToken(scan.text[k]) + " is too large", path,
-                    lineNumber);
   vertex = WorldVertex{narrow[0], narrow[1], narrow[2], narrow[3], narrow[4]};
 }
 
@@ -152,8 +189,14 @@ std::vector<std::string> SplitTokens(const std::string& text, char delimiter) {
 }
 
 void LoadWorld() {
+  NoHeaderReason.clear();
   host::TextInput file(kWorldPath);
   const std::string& path = file.Path();
+  if (file.Size() > kLargestWorldFile)
+    base::Raise(base::ErrorKind::OutOfMemory,
+                "the file holds " + base::Thousands(file.Size()) + " bytes, more than " +
+                    base::Thousands(kLargestWorldFile) + ", the most a world file may hold",
+                path);
   // The header is cut at every single space, with nothing trimmed: only a
   // first piece of exactly "NUMPOLLIES" announces a count, and only the
   // first two pieces matter. However long the line, no more of it is kept
@@ -172,6 +215,8 @@ void LoadWorld() {
     if (next == std::string_view::npos && cut) file.RaiseLineTooLong();
     const std::size_t length = next == std::string_view::npos ? next : next - space - 1;
     count = ReadCount(std::string(header.substr(space + 1, length)), path, headerLine);
+  } else {
+    NoHeaderReason = "no NUMPOLLIES header: " + WhyNoHeader(header, headerLine);
   }
 
   WorldTriangles.assign(static_cast<std::size_t>(count), WorldTriangle{});

@@ -36,6 +36,21 @@ def world_garbage_vertex(work):
     write(work, "world.txt", b"NUMPOLLIES 1\r\n" + noise)
 
 
+def world_too_large(work):
+    # A terabyte of one comment line (a hole in a sparse file): refused by
+    # its size, where reading it through would take many minutes.
+    path = os.path.join(work, "data", "world.txt")
+    with open(path, "wb") as f:
+        f.write(b"/")
+        f.truncate(1 << 40)
+
+
+def picture_empty(name):
+    def spoil(work):
+        write(work, name, b"")
+    return spoil
+
+
 def picture_cut(name):
     def spoil(work):
         with open(os.path.join(work, "data", name), "rb") as f:
@@ -65,11 +80,22 @@ CASES = [
     ("a missing world file", world_missing, False),
     ("a world of 99999999 triangles", world_absurd_count, False),
     ("binary garbage for a vertex line", world_garbage_vertex, False),
+    ("a world file of a terabyte", world_too_large, False),
+    ("an empty first picture", picture_empty("ODD.BMP"), True),
     ("the first picture cut to a third", picture_cut("ODD.BMP"), True),
     ("a first picture of 1000000 x 1000000 pixels", picture_absurd("ODD.BMP"), True),
     ("a folder where the second picture should be", picture_folder("LIGHTS.BMP"), True),
     ("the second picture cut to a third", picture_cut("LIGHTS.BMP"), True),
 ]
+
+# What the terminal line of the box says, where it is worth a look here.
+SAID = {
+    "a world file of a terabyte":
+        "the file holds 1,099,511,627,776 bytes, more than 1,073,741,824, "
+        "the most a world file may hold",
+    "an empty first picture":
+        "Invalid picture data/ODD.BMP: the file is empty, so it holds no picture",
+}
 
 
 def body(s):
@@ -92,6 +118,9 @@ def body(s):
         s.shot("case-%d" % n, box)
         game.answer(box, yes=True)  # Return presses its only button, OK
         s.check_exit(False, what)
+        if what in SAID:
+            s.check(SAID[what] in game.output(),
+                    "%s: the terminal says %r; it said: %s" % (what, SAID[what], game.output()))
         game.close()
         s.game = None
 

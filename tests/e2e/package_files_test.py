@@ -64,12 +64,16 @@ def body(s, root):
                if not os.path.relpath(d, root).startswith("usr")]
     s.check(not outside, "every file lies under /usr: %r" % outside)
 
-    fields = run(["dpkg-deb", "-f", deb, "Version", "Section", "Depends"]).stdout
+    fields = run(["dpkg-deb", "-f", deb, "Version", "Section", "Depends", "Recommends"]).stdout
     s.check("Version: %s\n" % s.args.version in fields,
             "the package's version is the project's, %s:\n%s" % (s.args.version, fields))
     s.check("Section: games" in fields, "the package is filed under games:\n" + fields)
     for wanted in ("fonts-dejavu-core", "libgl1-mesa-dri | libglx-vendor", "libsdl2-2.0-0"):
         s.check(wanted in fields, "the package depends on %s:\n%s" % (wanted, fields))
+    # What SDL's message boxes fall back to: without either no box can show.
+    s.check(re.search(r"^Recommends: .*\bxfonts-base\b", fields, re.M) and
+            re.search(r"^Recommends: .*\bzenity\b", fields, re.M),
+            "the package recommends xfonts-base and zenity:\n" + fields)
 
     desktop = run(["desktop-file-validate", os.path.join(root, DESKTOP)])
     s.check(desktop.returncode == 0 and not desktop.stdout.strip(),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Data files the real program must survive, on a 1280 x 1024 screen: a
 named pipe where the world or a picture should be (at start, and put there
-before F1), tokens and numbers far too long for a box, and a 2 GB sparse
+before F1), tokens and numbers far too long for a box, and a 1 GiB sparse
 world. Each ends in one error box that fits the screen and whose button
 can be pressed, with the same text on the terminal, or (the sparse world)
 in the start-up question, without the memory the file's size would take.
@@ -143,10 +143,10 @@ def sparse_world(s):
     game.close()
     s.game = None
 
-    what = "a 2 GB sparse world of one line of NUL bytes"
+    what = "a 1 GiB sparse world (the largest read) of one line of NUL bytes"
     work = s.workdir()
     with open(data(work, "world.txt"), "wb") as f:
-        f.truncate(2 << 30)
+        f.truncate(1 << 30)
     started = time.monotonic()
     game = s.start(cwd=work)
     box = game.wait_question(timeout=60)

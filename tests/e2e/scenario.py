@@ -64,9 +64,9 @@ class Scenario:
         return xdrive.copy_data(data or self.args.data,
                                 os.path.join(self.server.tmp, "work-%d" % time.monotonic_ns()))
 
-    def start(self, cwd=None, argv=None):
+    def start(self, cwd=None, argv=None, env=None):
         self.game = xdrive.Game(self.server, argv or [self.args.program],
-                                cwd or self.workdir())
+                                cwd or self.workdir(), env)
         return self.game
 
     def start_to_error_box(self, work, what, after_question=False):

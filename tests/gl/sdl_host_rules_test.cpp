@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/common/mode_matching.h"
 #include "host/sdl/crosshair.h"
@@ -88,13 +89,13 @@ TEST(SdlHostRules, MessageBoxButtonsIconsAndKeyboardDefaults) {
       EXPECT_EQ(layout.buttons[1].id, IDNO);
       EXPECT_STREQ(layout.buttons[1].text, "No");
       EXPECT_EQ(layout.buttons[1].flags, kEscape);
-      EXPECT_EQ(layout.defaultId, IDYES);
+      EXPECT_EQ(layout.unansweredId, IDNO) << "a question nobody could answer is answered No";
     } else {
       ASSERT_EQ(layout.buttons.size(), 1u);
       EXPECT_EQ(layout.buttons[0].id, IDOK);
       EXPECT_STREQ(layout.buttons[0].text, "OK");
       EXPECT_EQ(layout.buttons[0].flags, kReturn | kEscape);
-      EXPECT_EQ(layout.defaultId, IDOK);
+      EXPECT_EQ(layout.unansweredId, IDOK);
     }
   }
 }
@@ -154,4 +155,69 @@ TEST(SdlHostRules, WhichListedModeASwitchRequestMeans) {
     EXPECT_EQ(host::sdl::ModeSatisfies(listed, c.request, current), c.matches)
         << c.request.dmFields << " " << c.request.dmPelsWidth << "x" << c.request.dmPelsHeight
         << "x" << c.request.dmBitsPerPel << "@" << c.request.dmDisplayFrequency;
+}
+
+// The mode a switch takes among those that satisfy it. Left out, the rate
+// stays what it is: a desktop at "0 Hz" (a rate the driver does not know)
+// keeps its own mode, not the 75 Hz mode of its size listed before it.
+TEST(SdlHostRules, ASwitchThatNamesNoRateKeepsTheRefreshOrTakesTheNearest) {
+  constexpr std::uint32_t kSize = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  const std::vector<DevMode> listed = {
+      {0, 32, 1280, 1024, 75}, {0, 32, 1280, 1024, 60}, {0, 32, 1280, 1024, 0},
+      {0, 32, 1024, 768, 85},  {0, 32, 1024, 768, 70},  {0, 32, 1024, 768, 50},
+      {0, 16, 1024, 768, 60},
+  };
+  struct Case {
+    const char* what;
+    DevMode request;
+    std::uint32_t currentHz;
+    int chosen;
+  } cases[] = {
+      {"the desktop's 0 Hz, offered", {kSize, 32, 1280, 1024, 75}, 0, 2},
+      {"the desktop's 60 Hz, offered", {kSize, 32, 1280, 1024, 0}, 60, 1},
+      {"the desktop's 75 Hz, offered", {kSize, 32, 1280, 1024, 0}, 75, 0},
+      {"60 Hz not offered at 1024 x 768: 50 and 70 are as near", {kSize, 32, 1024, 768, 0}, 60, 4},
+      {"nearest below", {kSize, 32, 1024, 768, 0}, 52, 5},
+      {"nearest above everything", {kSize, 32, 1024, 768, 0}, 144, 3},
+      {"the depth still counts", {kSize, 16, 1024, 768, 0}, 85, 6},
+      {"a named rate takes the first at that rate", {kSize | DM_DISPLAYFREQUENCY, 32, 1280, 1024, 60}, 0, 1},
+      {"a named rate not offered", {kSize | DM_DISPLAYFREQUENCY, 32, 1280, 1024, 30}, 60, -1},
+      {"a size not offered", {kSize, 32, 800, 600, 0}, 60, -1},
+  };
+  for (const auto& c : cases) {
+    const DevMode current{0, 32, 1280, 1024, c.currentHz};
+    EXPECT_EQ(host::sdl::ChosenMode(listed, c.request, current), c.chosen) << c.what;
+  }
+}
+
+// A signal during a box that reports a failure keeps the failure's status;
+// during any other box, the status of a run a signal ended.
+TEST(SdlHostRules, ASignalDuringAFailureBoxEndsWithTheFailuresStatus) {
+  struct Case {
+    int style;
+    int status;
+  } cases[] = {
+      {MB_OK | MB_ICONSTOP, 1},            // a run-time error; "Program Will Now Close."
+      {MB_OK | MB_ICONEXCLAMATION, 1},     // the window could not be opened
+      {MB_YESNO | MB_ICONQUESTION, 0},     // the start-up question
+      {MB_YESNO | MB_ICONEXCLAMATION, 0},  // the mode question: nothing has failed yet
+      {MB_OK | MB_ICONINFORMATION, 0},     // a shutdown notice; the run goes on
+      {MB_OK, 0},                          // the mode could not be restored; the run goes on
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host::sdl::EndedBySignalStatus(c.style), c.status) << std::hex << c.style;
+}
+
+// A box that could not be shown says why and what it was taken to answer.
+TEST(SdlHostRules, ABoxThatCannotShowSaysWhyAndItsAnswer) {
+  EXPECT_EQ(host::sdl::UnshownLine("Start FullScreen?", "No message system available",
+                                   host::sdl::LayoutFor(MB_YESNO | MB_ICONQUESTION)),
+            "Quorvale: the message box \"Start FullScreen?\" could not be shown (No message "
+            "system available); it is answered No");
+  EXPECT_EQ(host::sdl::UnshownLine("Quorvale", "", host::sdl::LayoutFor(MB_OK | MB_ICONSTOP)),
+            "Quorvale: the message box \"Quorvale\" could not be shown (SDL gives no reason); it "
+            "is answered OK");
+  const std::string line = host::sdl::UnshownLine(
+      "ERROR", std::string(5000, 'r'), host::sdl::LayoutFor(MB_OK | MB_ICONEXCLAMATION));
+  EXPECT_LT(line.size(), 400u) << "a library's reason is shortened";
 }

@@ -176,6 +176,32 @@ TEST_F(DataFiles, APictureFileLargerThanAnyPictureIsRefusedBeforeItIsRead) {
   }
 }
 
+// A picture file with nothing in it, or one of the kernel's files that
+// report no size, is an invalid picture saying it is empty, not a lack of
+// memory.
+TEST_F(DataFiles, AnEmptyPictureFileIsSaidToBeEmptyNamingIt) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a file of no bytes", [] { WriteFile("data/ODD.BMP", ""); }},
+      {"a link to the process's memory",
+       [] { fs::create_symlink("/proc/self/mem", "data/ODD.BMP"); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove("data/ODD.BMP");
+    c.make();
+    try {
+      host::sdl::DecodeBmp("Data\\ODD.BMP");
+      ADD_FAILURE() << c.what << ": decoded";
+    } catch (const base::RuntimeError& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::InvalidPicture) << c.what;
+      EXPECT_EQ(e.File(), "data/ODD.BMP") << c.what;
+      EXPECT_EQ(e.Detail(), "the file is empty, so it holds no picture") << c.what;
+    }
+  }
+}
+
 class LongLines : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directory("data"); }
@@ -330,12 +356,12 @@ long long PeakGrowthOfALoad(int* triangles) {
   return got[0];
 }
 
-// A 2 GB world of one line of NUL bytes: a header whose first word is not
-// NUMPOLLIES, so the rules give an empty world, read without keeping (or
-// reading) the gigabytes. Also a 2 GB comment line, which must be read to
-// its end: passed over, not kept.
-TEST_F(LongLines, ASparseTwoGigabyteWorldCostsNoMoreMemoryThanALine) {
-  constexpr off_t kTwoGigabytes = 2LL << 30;
+// A world of the largest size read, one line of NUL bytes: a header whose
+// first word is not NUMPOLLIES, so the rules give an empty world, read
+// without keeping (or reading) the gigabyte. Also a comment line as long,
+// which must be read to its end: passed over, not kept.
+TEST_F(LongLines, AWorldOfTheLargestSizeReadCostsNoMoreMemoryThanALine) {
+  constexpr off_t kLargest = static_cast<off_t>(OGLUtils::kLargestWorldFile);
   constexpr long long kBound = 64LL << 20;
   const struct {
     const char* name;
@@ -346,7 +372,7 @@ TEST_F(LongLines, ASparseTwoGigabyteWorldCostsNoMoreMemoryThanALine) {
       {"a comment line of NUL bytes, then a world", "/", "\r\nNUMPOLLIES 1\r\n" + kTriangle, 1},
   };
   for (const auto& c : cases) {
-    WriteSparse("data/world.txt", c.start, kTwoGigabytes, c.end);
+    WriteSparse("data/world.txt", c.start, kLargest, c.end);
     int triangles = -1;
     const long long growth = PeakGrowthOfALoad(&triangles);
     EXPECT_EQ(triangles, c.triangles) << c.name;
@@ -354,6 +380,51 @@ TEST_F(LongLines, ASparseTwoGigabyteWorldCostsNoMoreMemoryThanALine) {
     EXPECT_LT(growth, kBound) << c.name << ": the peak rose by " << growth << " bytes";
     fs::remove("data/world.txt");
   }
+}
+
+// A world file larger than any world is refused by its size, before a byte
+// of it is read, naming the file and the size: a terabyte of one comment
+// line would otherwise take many minutes to pass over.
+TEST_F(LongLines, AWorldFileLargerThanTheLargestIsRefusedBeforeItIsRead) {
+  const struct {
+    off_t size;
+    const char* said;
+  } cases[] = {
+      {static_cast<off_t>(OGLUtils::kLargestWorldFile) + 1, "1,073,741,825"},
+      {1LL << 40, "1,099,511,627,776"},
+  };
+  for (const auto& c : cases) {
+    WriteSparse("data/world.txt", "/", c.size, "\r\nNUMPOLLIES 0\r\n");
+    try {
+      OGLUtils::LoadWorld();
+      ADD_FAILURE() << c.said << " bytes: loaded";
+    } catch (const base::RuntimeError& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::OutOfMemory) << c.said;
+      EXPECT_EQ(e.File(), "data/world.txt") << c.said;
+      EXPECT_EQ(e.Line(), 0) << c.said << ": nothing was read";
+      EXPECT_EQ(e.Detail(), std::string("the file holds ") + c.said +
+                                " bytes, more than 1,073,741,824, the most a world file may hold");
+    }
+    fs::remove("data/world.txt");
+  }
+}
+
+// What is written to the file after it was opened is not read: a file a
+// writer keeps appending to still comes to an end.
+TEST_F(LongLines, AFileIsReadOnlyAsFarAsItReachedWhenOpened) {
+  WriteFile("data/world.txt", "NUMPOLLIES 1\r\n" + kTriangle);
+  host::TextInput in("data/world.txt");
+  std::ofstream("data/world.txt", std::ios::binary | std::ios::app) << "// later\r\n" << kTriangle;
+  std::string line;
+  int lines = 0;
+  while (in.ReadLine(line)) ++lines;
+  EXPECT_EQ(lines, 4);
+  // And one that shrank ends where it now ends.
+  host::TextInput shrunk("data/world.txt");
+  ASSERT_EQ(::truncate("data/world.txt", 14), 0);
+  lines = 0;
+  while (shrunk.ReadLine(line)) ++lines;
+  EXPECT_EQ(lines, 1);
 }
 
 // A signal that asks the program to end, arriving while the world is read,

@@ -93,6 +93,31 @@ TEST_F(WorldCheckTest, AnEmptyWorldIsReportedAsSuch) {
   EXPECT_EQ(out_.str().substr(0, out_.str().find('\n')), "data/world.txt: 0 triangles");
 }
 
+TEST_F(WorldCheckTest, AWorldWithoutAHeaderIsEmptyAndTheLineSaysWhy) {
+  const struct {
+    std::string world;
+    const char* line;
+  } cases[] = {
+      {"numpollies 2\n", "data/world.txt: 0 triangles (no NUMPOLLIES header: line 1 begins "
+                         "\"numpollies\"; the header is written NUMPOLLIES, in capitals)"},
+      {std::string("\xFF\xFEN\0U\0", 6), "data/world.txt: 0 triangles (no NUMPOLLIES header: the file is "
+                         "UTF-16 text; save it as plain text (ASCII or UTF-8))"},
+      // Saved with a byte-order mark, the world is read as it is.
+      {"\xEF\xBB\xBFNUMPOLLIES 0\n", "data/world.txt: 0 triangles"},
+  };
+  ShippedPictures();
+  for (const auto& c : cases) {
+    Write("data/world.txt", c.world);
+    out_.str("");
+    EXPECT_EQ(Check(), 0) << c.line;
+    EXPECT_EQ(out_.str().substr(0, out_.str().find('\n')), c.line);
+  }
+  Write("data/world.txt", std::string("\xEF\xBB\xBF") + kTwoTriangles);
+  out_.str("");
+  EXPECT_EQ(Check(), 0);
+  EXPECT_EQ(out_.str().substr(0, out_.str().find('\n')), "data/world.txt: 2 triangles");
+}
+
 TEST_F(WorldCheckTest, TheFirstErrorIsTheBoxsLineOnTheErrorStreamAndStatusOne) {
   struct Case {
     const char* what;

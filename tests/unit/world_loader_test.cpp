@@ -82,6 +82,14 @@ TEST_F(WorldFileTest, HeaderCommentAndTokenVariantsThatLoad) {
        "NUMPOLLIES 1\r\n1 0 0 0 0 6 seven\r\n2 0 0 0 0 x\r\n3 0 0 0 0\r\n", 1, x123},
       {"lines after the last vertex are never read",
        "NUMPOLLIES 1\r\n" + tri + "garbage\r\nNUMPOLLIES x\r\n1 2", 1, x123},
+      // The byte-order mark editors put before UTF-8 text; only at the start.
+      {"a byte-order mark before the header", "\xEF\xBB\xBFNUMPOLLIES 1\r\n" + tri, 1, x123},
+      {"a byte-order mark before a comment", "\xEF\xBB\xBF// c\r\nNUMPOLLIES 1\r\n" + tri, 1,
+       x123},
+      {"a byte-order mark alone on its line", "\xEF\xBB\xBF\r\nNUMPOLLIES 1\r\n" + tri, 1, x123},
+      {"a byte-order mark after the start is a character",
+       "// c\r\n\xEF\xBB\xBFNUMPOLLIES 1\r\n" + tri, 0},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBFNUMPOLLIES 1\r\n" + tri, 0},
       {"lone LF line ends", "NUMPOLLIES 1\n1 0 0 0 0\n2 0 0 0 0\n3 0 0 0 0", 1, x123},
       {"lone CR line ends", "NUMPOLLIES 1\r1 0 0 0 0\r2 0 0 0 0\r3 0 0 0 0\r", 1, x123},
       {"mixed line ends", "// c\nNUMPOLLIES 1\r1 0 0 0 0\r\n\n2 0 0 0 0\r3 0 0 0 0\n", 1, x123},
@@ -103,6 +111,56 @@ TEST_F(WorldFileTest, HeaderCommentAndTokenVariantsThatLoad) {
         EXPECT_EQ(OGLUtils::WorldTriangles[0].Corners[k].x, (*c.xs)[k]) << c.name;
     }
   }
+}
+
+// An empty world from a file whose first data line is no header, and why.
+TEST_F(WorldFileTest, AHeaderlessWorldSaysWhatTheFirstDataLineWas) {
+  const std::string tri = Lines(3);
+  const std::string utf16le("\xFF\xFEN\0U\0M\0P\0O\0L\0L\0I\0E\0S\0 \0\x31\0", 24);
+  const std::string noMark("N\0U\0M\0", 6), bigEndian("\xFE\xFF\0N\0U", 6);
+  const struct {
+    const char* name;
+    std::string file, reason;
+  } cases[] = {
+      {"a header", "NUMPOLLIES 1\r\n" + tri, ""},
+      {"a header of 0", "NUMPOLLIES 0\r\n", ""},
+      {"lower case", "numpollies 1\r\n" + tri,
+       "line 1 begins \"numpollies\"; the header is written NUMPOLLIES, in capitals"},
+      {"mixed case after comments", "// a\r\n\r\nNumPollies 1\r\n" + tri,
+       "line 3 begins \"NumPollies\"; the header is written NUMPOLLIES, in capitals"},
+      {"a tab for the space", "NUMPOLLIES\t1\r\n" + tri,
+       "line 1 begins \"NUMPOLLIES\\t1\"; one space, not a tab or other character, follows "
+       "NUMPOLLIES"},
+      {"a colon", "NUMPOLLIES: 1\r\n" + tri,
+       "line 1 begins \"NUMPOLLIES:\"; one space, not a tab or other character, follows "
+       "NUMPOLLIES"},
+      {"a leading space", " NUMPOLLIES 1\r\n" + tri,
+       "line 1 begins with a space; the header starts in the first column"},
+      {"another word", "Hello world\r\n" + tri, "line 1 begins \"Hello\", not NUMPOLLIES"},
+      {"UTF-16 with its mark", utf16le + "\r\0\n\0",
+       "the file is UTF-16 text; save it as plain text (ASCII or UTF-8)"},
+      {"UTF-16 without a mark", noMark, "the file is UTF-16 text; save it as plain text (ASCII or UTF-8)"},
+      {"big-endian UTF-16", bigEndian,
+       "the file is UTF-16 text; save it as plain text (ASCII or UTF-8)"},
+      {"NUL bytes are no UTF-16", std::string(8, '\0'),
+       "line 1 begins \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\", not NUMPOLLIES"},
+  };
+  for (const auto& c : cases) {
+    WriteWorld(c.file);
+    OGLUtils::LoadWorld();
+    EXPECT_EQ(OGLUtils::NoHeaderReason,
+              c.reason.empty() ? "" : "no NUMPOLLIES header: " + c.reason)
+        << c.name;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(OGLUtils::TriangleCount, 0) << c.name;
+    }
+  }
+  // A failed load leaves no reason from an earlier one behind.
+  WriteWorld("hello\r\n");
+  OGLUtils::LoadWorld();
+  WriteWorld("");
+  EXPECT_THROW(OGLUtils::LoadWorld(), base::RuntimeError);
+  EXPECT_EQ(OGLUtils::NoHeaderReason, "");
 }
 
 TEST_F(WorldFileTest, VertexFieldsInFileOrderAcrossTriangles) {
@@ -231,6 +289,13 @@ TEST_F(WorldFileTest, EveryFailureNamesTheFileTheLineAndWhatWasWrong) {
        ErrorKind::Overflow, 2, "the number 3.4028236e38 is too large"},
       {"of two values too large the first is named", "NUMPOLLIES 1\r\n0 0 1e300 -2e39 0\r\n" + Lines(2),
        ErrorKind::Overflow, 2, "the number 1e300 is too large"},
+      // The values are taken in order: one too large comes before one missing.
+      {"a lone value too large on a short line", "NUMPOLLIES 1\n1e39\n", ErrorKind::Overflow,
+       2, "the number 1e39 is too large"},
+      {"a short line's last value too large", "NUMPOLLIES 1\n" + V + "0 0 0 -1e400\n",
+       ErrorKind::Overflow, 3, "the number -1e400 is too large"},
+      {"a short line of values in range", "NUMPOLLIES 1\n0 3.4e38 0\n",
+       ErrorKind::SubscriptOutOfRange, 2, "a vertex line needs 5 numbers, found 3"},
   };
   for (const auto& c : cases) {
     WriteWorld(c.file);

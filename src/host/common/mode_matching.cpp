@@ -24,4 +24,23 @@ bool ModeSatisfies(const DevMode& listed, const DevMode& request,
   return true;
 }
 
+int ChosenMode(const std::vector<DevMode>& listed, const DevMode& request,
+               const DevMode& current) {
+  const bool rateNamed = (request.dmFields & DM_DISPLAYFREQUENCY) != 0;
+  const long long keep = current.dmDisplayFrequency;
+  int chosen = -1;
+  long long chosenDistance = 0;
+  for (int i = 0; i < static_cast<int>(listed.size()); ++i) {
+    if (!ModeSatisfies(listed[i], request, current)) continue;
+    if (rateNamed) return i;
+    const long long rate = listed[i].dmDisplayFrequency;
+    const long long distance = rate > keep ? rate - keep : keep - rate;
+    if (chosen < 0 || distance < chosenDistance) {
+      chosen = i;
+      chosenDistance = distance;
+    }
+  }
+  return chosen;
+}
+
 }  // namespace host::sdl

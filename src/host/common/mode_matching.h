@@ -1,8 +1,10 @@
 // Display modes in the original platform's terms: how a listed mode is
-// reported and whether it satisfies a switch request.
+// reported, whether it satisfies a switch request and which one a switch
+// takes.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/host.h"
 
@@ -18,5 +20,14 @@ std::uint32_t ReportedBitsPerPixel(int bytesPerPixel, int bitsPerPixel);
 // mode's value), and the refresh rate only when DM_DISPLAYFREQUENCY is set.
 bool ModeSatisfies(const DevMode& listed, const DevMode& request,
                    const DevMode& current);
+
+// The listed mode a switch request takes, by its index in `listed`; -1
+// when none satisfies the request. A request that names a refresh rate
+// takes the first mode at that rate. One that names none keeps the current
+// refresh where a mode of the asked size and depth offers it, else takes
+// the nearest rate (of two as near, the one listed first): leaving the rate
+// out is no licence to change it.
+int ChosenMode(const std::vector<DevMode>& listed, const DevMode& request,
+               const DevMode& current);
 
 }  // namespace host::sdl

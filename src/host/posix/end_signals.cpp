@@ -1,7 +1,9 @@
 #include "host/posix/end_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +19,20 @@ int wakePipe[2] = {-1, -1};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free flag");
 
+// While a box is up: each child forked writes its process id here, first
+// thing, so that the parent can end it.
+std::atomic<int> childrenRead{-1}, childrenWrite{-1};
+
+// In every child forked while a box is up, before it does anything else.
+void InBoxChild() {
+  const int out = childrenWrite.load();
+  if (out < 0) return;
+  // The end was asked for before the fork: no box is wanted any more.
+  if (requested.load() != 0) ::_exit(1);
+  const pid_t self = ::getpid();
+  [[maybe_unused]] ssize_t ignored = ::write(out, &self, sizeof self);
+}
+
 void OnEndSignal(int sig) {
   const int saved = errno;
   int none = 0;
@@ -25,6 +41,7 @@ void OnEndSignal(int sig) {
     const char byte = 1;
     [[maybe_unused]] ssize_t ignored = ::write(wakePipe[1], &byte, 1);
   }
+  EndBoxChildren();
   errno = saved;
 }
 
@@ -54,6 +71,37 @@ void ForgetEndRequest() {
 
 void EndIfRequested() {
   if (EndRequested() != 0) Current().End(kEndedBySignalStatus);
+}
+
+BoxChildren::BoxChildren() {
+  static const bool registered = ::pthread_atfork(nullptr, nullptr, InBoxChild) == 0;
+  int fds[2];
+  if (!registered || ::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  childrenRead = fds[0];
+  childrenWrite = fds[1];
+}
+
+BoxChildren::~BoxChildren() {
+  // A child forked just as the signal came may have told only now.
+  EndBoxChildren();
+  const int in = childrenRead.exchange(-1), out = childrenWrite.exchange(-1);
+  if (in >= 0) ::close(in);
+  if (out >= 0) ::close(out);
+}
+
+void EndBoxChildren() {
+  if (requested.load() == 0) return;
+  const int in = childrenRead.load();
+  if (in < 0) return;
+  // Only a child of ours that nobody has waited for yet: the number of
+  // one SDL has already waited for may belong to another process by now.
+  pid_t child = 0;
+  while (::read(in, &child, sizeof child) == static_cast<ssize_t>(sizeof child)) {
+    siginfo_t info{};
+    if (child > 0 && ::waitid(P_PID, static_cast<id_t>(child), &info,
+                              WEXITED | WNOHANG | WNOWAIT) == 0)
+      ::kill(child, SIGKILL);
+  }
 }
 
 }  // namespace host

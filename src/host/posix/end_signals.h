@@ -31,4 +31,23 @@ void ForgetEndRequest();
 // the display mode is restored and nothing else runs.
 void EndIfRequested();
 
+// While one is alive, the processes forked to show a message box go with
+// the program. SDL shows a box from a child process of its own (or runs
+// zenity) and waits for it, deaf to signals; a child that cannot draw, or
+// a box nobody answers, would hold the program for ever. So a signal that
+// asks the program to end kills the box's children, and one forked after
+// the request ends at once.
+class BoxChildren {
+ public:
+  BoxChildren();
+  ~BoxChildren();
+  BoxChildren(const BoxChildren&) = delete;
+  BoxChildren& operator=(const BoxChildren&) = delete;
+};
+
+// Kills the box children known so far once a signal has asked the program
+// to end. Safe in a signal handler; a helper beside the box calls it too,
+// for a child forked just as the signal came.
+void EndBoxChildren();
+
 }  // namespace host

@@ -207,7 +207,8 @@ std::string ResolvePath(const std::string& path) {
 TextInput::TextInput(const std::string& path) {
   static_assert(kReadSlack >= 15, "FindLineEnd reads up to 15 bytes past a block");
   static_assert(kLongestLine >= kTextBlock, "a line within one block is never cut");
-  fd_ = OpenForReading(path, path_, nullptr);
+  fd_ = OpenForReading(path, path_, &size_);
+  unread_ = size_;
   buffer_.resize(kTextBlock + kReadSlack);
 }
 
@@ -224,9 +225,14 @@ void TextInput::Close() {
 
 bool TextInput::Fill() {
   if (atEnd_ || fd_ < 0) return false;
-  end_ = ReadFully(fd_, buffer_.data(), kTextBlock, path_);
+  const bool first = unread_ == size_;
+  end_ = ReadFully(fd_, buffer_.data(),
+                   static_cast<std::size_t>(std::min<std::uint64_t>(kTextBlock, unread_)), path_);
+  unread_ -= end_;
   pos_ = 0;
-  if (end_ == 0) {
+  // The first block holds the whole mark: a block is far longer.
+  if (first && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  if (pos_ == end_) {
     atEnd_ = true;
     return false;
   }

@@ -2,10 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
-
+#include "base/values.h"
 #include "host/host.h"
 #include "host/posix/end_signals.h"
+#include "host/posix/terminal_echo.h"
 
 namespace host::sdl {
 
@@ -21,12 +21,12 @@ BoxLayout LayoutFor(int style) {
   if ((style & MB_BUTTONMASK) == MB_YESNO) {
     layout.buttons = {{IDYES, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT},
                       {IDNO, "No", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
-    layout.defaultId = IDYES;
+    layout.unansweredId = IDNO;
   } else {
     layout.buttons = {{IDOK, "OK",
                        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
                            SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
-    layout.defaultId = IDOK;
+    layout.unansweredId = IDOK;
   }
   return layout;
 }
@@ -35,10 +35,10 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
                    SDL_Window* parent, WindowSystem& windows) {
   const BoxLayout layout = LayoutFor(style);
   // Said on the terminal first, so that it is there even if the box
-  // cannot show or the program is ended while it is up.
-  std::fprintf(stderr, "%s\n", OneLine(title, text).c_str());
-  std::fflush(stderr);
-  if (EndRequested() != 0) return layout.defaultId;
+  // cannot show or the program is ended while it is up; as far as the
+  // terminal, or whatever stands in its place, takes it.
+  EchoToStandardError(OneLine(title, text));
+  if (EndRequested() != 0) return layout.unansweredId;
   SDL_Rect screen{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(0, &screen) != 0) screen.w = 0;
   const std::string body = Wrapped(BoxText(text), BoxColumns(screen.w));
@@ -57,16 +57,36 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   int pressed = 0;
   int shown = -1;
   {
+    const BoxChildren children;
     const auto watch = windows.WatchBox(title);
     shown = SDL_ShowMessageBox(&data, &pressed);
   }
-  if (shown != 0) return layout.defaultId;
-  // Closing the box by its frame picks no button; that is the Escape answer.
-  if (pressed < 0) {
-    for (const auto& b : layout.buttons)
-      if (b.flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) return b.id;
+  if (EndRequested() != 0) return layout.unansweredId;
+  if (shown != 0) {
+    EchoToStandardError(UnshownLine(title, SDL_GetError(), layout));
+    return layout.unansweredId;
   }
+  // Closing the box by its frame picks no button; that is the Escape answer.
+  if (pressed < 0) return layout.unansweredId;
   return pressed;
+}
+
+std::string UnshownLine(const std::string& title, const std::string& reason,
+                        const BoxLayout& layout) {
+  const char* answer = "";
+  for (const auto& b : layout.buttons)
+    if (b.id == layout.unansweredId) answer = b.text;
+  return std::string(ProductName()) + ": the message box \"" + base::Shortened(title, 60) +
+         "\" could not be shown (" +
+         (reason.empty() ? std::string("SDL gives no reason") : base::Shortened(reason, 200)) +
+         "); it is answered " + answer;
+}
+
+int EndedBySignalStatus(int style) {
+  const int icon = style & MB_ICONMASK;
+  const bool failure = (style & MB_BUTTONMASK) == MB_OK &&
+                       (icon == MB_ICONSTOP || icon == MB_ICONEXCLAMATION);
+  return failure ? kFailureStatus : kEndedBySignalStatus;
 }
 
 }  // namespace host::sdl

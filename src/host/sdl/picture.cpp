@@ -71,6 +71,11 @@ Picture DecodeBmp(const std::string& path) {
     bytes.resize(static_cast<std::size_t>(file.Size()));
     bytes.resize(file.Read(bytes.data(), bytes.size()));
   }
+  // Nothing to decode (a file of no bytes, or one of the kernel's files
+  // that report no size): said as such, before the decoder's own words for
+  // an empty buffer, which are about memory.
+  if (bytes.empty())
+    base::Raise(ErrorKind::InvalidPicture, "the file is empty, so it holds no picture", shownName);
   std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(
       SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
   if (!rw) base::Raise(ErrorKind::OutOfMemory, base::Shortened(SDL_GetError(), 200), shownName);

@@ -111,7 +111,7 @@ int SdlHost::MessageBox(const std::string& text, const std::string& title, int s
   const int answer = ShowMessageBox(text, title, style, parent, *windowSystem_);
   // A signal while the box was up closed it; the program ends now, with
   // the display mode restored, whatever the box was asking.
-  EndIfRequested();
+  if (EndRequested() != 0) End(EndedBySignalStatus(style));
   return answer;
 }
 

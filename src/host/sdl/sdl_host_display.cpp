@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cctype>
+#include <vector>
 
 #include "host/common/mode_matching.h"
 #include "host/sdl/display_modes.h"
@@ -71,24 +72,22 @@ int SdlHost::EnumDisplaySettingsA(std::uint32_t modeNum, DevMode& mode) {
 // A switch only chooses the mode a fullscreen window uses: SDL sets it while
 // such a window is shown and puts the desktop back when it goes.
 int SdlHost::ChangeDisplaySettingsA(const DevMode& mode, std::uint32_t flags) {
-  const DevMode current = CurrentMode();
   const auto modes = ListedModes();
-  for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
-    const SDL_DisplayMode& listed = modes[i];
-    if (!ModeSatisfies(FromSdl(listed), mode, current)) continue;
-    if (flags & kCdsTest) return DISP_CHANGE_SUCCESSFUL;
-    SDL_DisplayMode desktop{};
-    const bool isDesktop =
-        SDL_GetDesktopDisplayMode(0, &desktop) == 0 && SameMode(listed, desktop);
-    const int wanted = isDesktop ? -1 : i;
-    if (wanted != modeIndex_) {
-      modeIndex_ = wanted;
-      for (auto& [id, f] : forms_)
-        if (f.shown && f.maximized) ApplyFullscreen(f);
-    }
-    return DISP_CHANGE_SUCCESSFUL;
+  std::vector<DevMode> listed;
+  for (const SDL_DisplayMode& m : modes) listed.push_back(FromSdl(m));
+  const int i = ChosenMode(listed, mode, CurrentMode());
+  if (i < 0) return DISP_CHANGE_BADMODE;
+  if (flags & kCdsTest) return DISP_CHANGE_SUCCESSFUL;
+  SDL_DisplayMode desktop{};
+  const bool isDesktop =
+      SDL_GetDesktopDisplayMode(0, &desktop) == 0 && SameMode(modes[i], desktop);
+  const int wanted = isDesktop ? -1 : i;
+  if (wanted != modeIndex_) {
+    modeIndex_ = wanted;
+    for (auto& [id, f] : forms_)
+      if (f.shown && f.maximized) ApplyFullscreen(f);
   }
-  return DISP_CHANGE_BADMODE;
+  return DISP_CHANGE_SUCCESSFUL;
 }
 
 void SdlHost::RestoreDesktop() {

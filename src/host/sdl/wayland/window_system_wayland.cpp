@@ -2,24 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <string>
 #include <vector>
-
-#include "host/posix/end_signals.h"
-#include "host/sdl/wayland/zenity_boxes.h"
 
 namespace host::sdl {
 namespace {
-
-// SDL's Wayland box is a zenity that SDL waits for. A signal that ends the
-// program cuts that wait short, and the box would outlive the program:
-// once SDL is back, a box still up is ended with it.
-class ZenityGuard : public BoxGuard {
- public:
-  ~ZenityGuard() override {
-    if (EndRequested() != 0) EndZenityBoxes();
-  }
-};
 
 // The longest a closed window is kept for the keyboard to leave it: far
 // past the moment any compositor maps the window that follows.
@@ -49,10 +35,6 @@ class WaylandWindowSystem : public WindowSystem {
     }
     SDL_HideWindow(window);
     kept_.push_back({window, SDL_GetTicks()});
-  }
-
-  std::unique_ptr<BoxGuard> WatchBox(const std::string&) override {
-    return std::make_unique<ZenityGuard>();
   }
 
   void Settle(bool all) override {

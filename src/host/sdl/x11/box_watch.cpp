@@ -3,12 +3,14 @@
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "host/posix/end_signals.h"
@@ -28,6 +30,20 @@ namespace {
 // everyone else's go to the handler that was there before.
 std::atomic<Display*> helperDisplay{nullptr};
 XErrorHandler previousHandler = nullptr;
+
+// Held by the helper while it works, and taken from it while the process
+// forks. SDL shows its box from a forked child; a child forked while the
+// helper was inside the allocator or Xlib would find their locks taken by
+// a thread it does not have, and wait for ever (under the sanitizers'
+// allocator, which does not prepare for a fork, it did).
+std::mutex working;
+
+void HoldWorkForFork() {
+  static const bool registered = ::pthread_atfork([] { working.lock(); },
+                                                  [] { working.unlock(); },
+                                                  [] { working.unlock(); }) == 0;
+  (void)registered;
+}
 
 int IgnoreHelperErrors(Display* d, XErrorEvent* e) {
   if (d == helperDisplay.load()) return 0;
@@ -106,8 +122,11 @@ BoxWatch::BoxWatch(const std::string& title) {
   helperDisplay = d;
   previousHandler = XSetErrorHandler(IgnoreHelperErrors);
   installed_ = true;
+  HoldWorkForFork();
   helper_ = std::thread([this, d, title, focusIt, before = std::move(before)] {
     using clock = std::chrono::steady_clock;
+    started_ = true;
+    started_.notify_one();
     // A box is mapped within moments of being asked for; a focus given
     // much later would take it from wherever the user has gone since.
     const auto focusUntil = clock::now() + std::chrono::seconds(5);
@@ -116,6 +135,10 @@ BoxWatch::BoxWatch(const std::string& title) {
       const bool ending = EndRequested() != 0;
       const bool focusing = !focused && clock::now() < focusUntil;
       if (ending || focusing) {
+        const std::lock_guard<std::mutex> hold(working);
+        // A box child forked just as the signal came, after the handler
+        // looked: ended here.
+        if (ending) EndBoxChildren();
         if (Window box = FindBox(d, title, before); box != 0) {
           if (ending) {
             AskToClose(d, box);
@@ -133,8 +156,11 @@ BoxWatch::BoxWatch(const std::string& title) {
       const int timeout = ending ? 50 : (!focused && clock::now() < focusUntil) ? 10 : -1;
       ::poll(wake, 2, timeout);
     }
+    const std::lock_guard<std::mutex> hold(working);
     XCloseDisplay(d);
   });
+  // Under way before SDL can fork: a thread's start allocates too.
+  started_.wait(false);
 #else
   (void)title;
 #endif

@@ -5,8 +5,9 @@
 // the focus, and SDL's box does not take it, so Return and Escape would go
 // wherever the pointer happens to be: the watch gives the box the focus.
 // And SDL's loop hears no signal, so when one asks the program to end, the
-// watch closes the box as its frame's close button would; the host then
-// ends the program. Both work on the watch's own server connection, from a
+// watch closes the box as its frame's close button would (and ends a box
+// child that never drew, see BoxChildren); the host then ends the program.
+// While the process forks, the watch stands still. Both work on the watch's own server connection, from a
 // thread of its own. Off X11 the watch does nothing.
 #pragma once
 
@@ -25,6 +26,7 @@ class BoxWatch {
   BoxWatch& operator=(const BoxWatch&) = delete;
 
  private:
+  std::atomic<bool> started_{false};  // the helper is running
   std::atomic<bool> done_{false};
   int stop_[2] = {-1, -1};  // written to when the box has closed
   bool installed_ = false;  // the helper's error handler is in place
