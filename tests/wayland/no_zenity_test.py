@@ -24,6 +24,9 @@ def body(s):
             "no box is shown")
     s.check(not window.fullscreen, "with no box to ask, the program starts windowed (%r)"
             % window)
+    s.check("could not be shown" in s.game.output() and "answered No" in s.game.output(),
+            "the terminal says the box could not be shown and is answered No: %r"
+            % s.game.output())
     s.compositor.press("Escape")
     s.check_exit(True, "Esc")
 
