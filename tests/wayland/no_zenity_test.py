@@ -27,6 +27,7 @@ def body(s):
     s.check("could not be shown" in s.game.output() and "answered No" in s.game.output(),
             "the terminal says the box could not be shown and is answered No: %r"
             % s.game.output())
+    s.check_world_and_title(s.settled_shot("windowed"), "the window's picture")
     s.compositor.press("Escape")
     s.check_exit(True, "Esc")
 
