@@ -234,6 +234,59 @@ TEST_F(SdlHostForm, EventsGoToTheirOwnFormOnly) {
   EXPECT_EQ(second.calls, std::vector<std::string>{"KeyDown 27 0"});
 }
 
+// SDL may go on repeating a key into the window that replaced the one it
+// went down in (SDL 2.26 on Wayland does, with F1 held), and a compositor
+// may send a key's release to another window: only the window where the
+// key went down hears its repeats and its release.
+TEST_F(SdlHostForm, AKeysRepeatsAndReleaseBelongToTheWindowWhereItWentDown) {
+  Recorder old(&sdl), next(&sdl);
+  const FormId a = OpenedForm(old);
+  sdl.Show(a);
+  old.calls.clear();
+  PushKey(SDL_KEYDOWN, a, SDLK_F1, SDL_SCANCODE_F1);
+  sdl.DoEvents();
+  EXPECT_EQ(old.calls, std::vector<std::string>{"KeyDown 112 0"});
+  sdl.Close(a);
+
+  const FormId b = OpenedForm(next);
+  sdl.Show(b);
+  next.calls.clear();
+  PushKey(SDL_KEYDOWN, b, SDLK_F1, SDL_SCANCODE_F1, /*repeat=*/1);
+  PushKey(SDL_KEYDOWN, b, SDLK_F1, SDL_SCANCODE_F1, /*repeat=*/1);
+  PushKey(SDL_KEYUP, b, SDLK_F1, SDL_SCANCODE_F1);
+  sdl.DoEvents();
+  EXPECT_TRUE(next.calls.empty()) << "the old window's F1 toggles nothing in the new one: "
+                                  << (next.calls.empty() ? "" : next.calls[0]);
+
+  // A press of its own in the new window is heard whole, repeats and all.
+  PushKey(SDL_KEYDOWN, b, SDLK_F1, SDL_SCANCODE_F1);
+  PushKey(SDL_KEYDOWN, b, SDLK_F1, SDL_SCANCODE_F1, /*repeat=*/1);
+  PushKey(SDL_KEYUP, b, SDLK_F1, SDL_SCANCODE_F1);
+  PushKey(SDL_KEYUP, b, SDLK_F1, SDL_SCANCODE_F1);  // up already: nothing
+  sdl.DoEvents();
+  EXPECT_EQ(next.calls, (std::vector<std::string>{"KeyDown 112 0", "KeyDown 112 0",
+                                                  "KeyUp 112 0"}));
+}
+
+TEST_F(SdlHostForm, AKeyHeldInOneOfTwoWindowsIsThatWindowsAlone) {
+  Recorder first(&sdl), second(&sdl);
+  const FormId a = OpenedForm(first);
+  sdl.Show(a);
+  const FormId b = OpenedForm(second);
+  sdl.Show(b);
+  first.calls.clear();
+  second.calls.clear();
+  PushKey(SDL_KEYDOWN, a, SDLK_UP, SDL_SCANCODE_UP);
+  PushKey(SDL_KEYDOWN, b, SDLK_UP, SDL_SCANCODE_UP, /*repeat=*/1);  // a's repeat
+  PushKey(SDL_KEYDOWN, a, SDLK_UP, SDL_SCANCODE_UP, /*repeat=*/1);
+  PushKey(SDL_KEYUP, a, SDLK_UP, SDL_SCANCODE_UP);
+  PushKey(SDL_KEYUP, b, SDLK_LEFT, SDL_SCANCODE_LEFT);  // never down anywhere
+  sdl.DoEvents();
+  EXPECT_EQ(first.calls, (std::vector<std::string>{"KeyDown 38 0", "KeyDown 38 0", "KeyUp 38 0"}));
+  EXPECT_TRUE(second.calls.empty()) << second.calls.size() << " calls, the first "
+                                    << (second.calls.empty() ? "" : second.calls[0]);
+}
+
 TEST_F(SdlHostForm, AContextIsMadeOnlyOnAWindowWithItsPixelFormat) {
   Recorder r;
   const FormId f = sdl.CreateForm(&r);

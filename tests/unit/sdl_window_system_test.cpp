@@ -71,6 +71,17 @@ TEST(WindowSystem, AnUnknownDriverGetsTheGenericOne) {
   EXPECT_EQ(typeid(*none), typeid(WindowSystem));
 }
 
+TEST(WindowSystem, WaylandHasOneOfItsOwn) {
+  const auto wayland = WindowSystemFor("wayland");
+  ASSERT_NE(wayland, nullptr);
+  EXPECT_NE(typeid(*wayland), typeid(WindowSystem));
+  ScopedEnv display("DISPLAY", std::nullopt);
+  ScopedEnv named("WAYLAND_DISPLAY", "wayland-1");
+  const auto unstarted = WindowSystemFor(nullptr);
+  ASSERT_NE(unstarted, nullptr);
+  EXPECT_EQ(typeid(*unstarted), typeid(*wayland)) << "a box before SDL starts is Wayland's";
+}
+
 TEST(WindowSystem, WithoutADriverTheNamedDisplaysOneIsUsed) {
   ScopedEnv display("DISPLAY", ":0");
   const auto x11 = WindowSystemFor("x11");

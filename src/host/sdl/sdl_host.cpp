@@ -33,6 +33,7 @@ SdlHost::~SdlHost() {
   for (auto& [id, f] : forms_)
     if (f.window != nullptr) SDL_DestroyWindow(f.window);
   if (crosshair_ != nullptr) SDL_FreeCursor(crosshair_);
+  if (started_) windowSystem_->Settle(true);
   if (glLoaded_) SDL_GL_UnloadLibrary();
   if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -251,7 +252,7 @@ void SdlHost::Close(FormId form) {
   DeleteContextsOf(form);
   if (f->window != nullptr) {
     windowSystem_->WindowGoing(f->window);
-    SDL_DestroyWindow(f->window);
+    windowSystem_->DestroyWindow(f->window);
   }
   ReleaseDc(f->dc);
   // A closed form is gone for good; every window toggle makes a new one.
@@ -336,6 +337,7 @@ void SdlHost::DoEvents() {
   SDL_PumpEvents();
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Dispatch(e);
+  windowSystem_->Settle(false);
 }
 
 void SdlHost::ModesChanged() {

@@ -11,6 +11,7 @@
 
 #include "host/posix/monotonic_clock.h"
 #include "host/sdl/generic/window_system_generic.h"
+#include "host/sdl/wayland/window_system_wayland.h"
 #if QUORVALE_HAVE_X11
 #include "host/sdl/x11/window_system_x11.h"
 #endif
@@ -40,7 +41,7 @@ constexpr Driver kDrivers[] = {
 #else
     {"x11", "DISPLAY", MakeGenericWindowSystem},
 #endif
-    {"wayland", "WAYLAND_DISPLAY", MakeGenericWindowSystem},
+    {"wayland", "WAYLAND_DISPLAY", MakeWaylandWindowSystem},
 };
 
 bool Named(const char* variable) {
@@ -80,6 +81,10 @@ void WindowSystem::PlaceFullscreen(SDL_Window* window, const SDL_Rect& screen, i
 void WindowSystem::SetFullscreen(SDL_Window* window, Uint32 flags) {
   SDL_SetWindowFullscreen(window, flags);
 }
+
+void WindowSystem::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
+
+void WindowSystem::Settle(bool) {}
 
 FrameExtents WindowSystem::FrameExtentsOf(SDL_Window* window) {
   FrameExtents f;

@@ -43,6 +43,15 @@ class WindowSystem {
   // Called before `window` is destroyed; by default nothing.
   virtual void WindowGoing(SDL_Window*) {}
 
+  // Destroys `window`; by default at once. A window system may keep it,
+  // hidden, until Settle() finds it can go.
+  virtual void DestroyWindow(SDL_Window* window);
+
+  // Called after each pump of SDL's events, and with `all` before SDL's
+  // video ends: destroys the windows kept that can go (with `all`, every
+  // one). By default there are none.
+  virtual void Settle(bool all);
+
   // The frame around `window` as it stands now; by default what SDL knows.
   virtual FrameExtents FrameExtentsOf(SDL_Window* window);
 
