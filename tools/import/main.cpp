@@ -5,9 +5,13 @@
 #include <system_error>
 
 #include "command_line.h"
+#include "host/posix/standard_streams.h"
 #include "world_folder.h"
 
 int main(int argc, char** argv) {
+  // Started with a standard stream closed, the first file opened would take
+  // its number, and the one line printed would land in the world written.
+  host::OpenStandardStreams();
   // The shipped pictures are found from where this binary lies, wherever
   // the project was installed.
   std::error_code ec;
