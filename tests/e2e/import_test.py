@@ -6,6 +6,7 @@ with an empty world shows only the white background and the title. The
 installed tool, with its manual page, finds the installed pictures."""
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -160,6 +161,18 @@ def body(s, importer):
     if s.failures:
         return
 
+    # Started with its standard streams closed, as some launchers start
+    # programs, it writes the same world: nothing it prints lands in a file.
+    closed = os.path.join(tmp, "room-world-closed")
+    done = subprocess.run([importer, model, closed], stdin=subprocess.DEVNULL,
+                          preexec_fn=lambda: [os.close(fd) for fd in (0, 1, 2)], timeout=60)
+    s.check(done.returncode == 0, "with fds 0-2 closed the import succeeds (%d)" % done.returncode)
+    for name in ("world.txt", "ODD.BMP", "LIGHTS.BMP"):
+        with open(os.path.join(folder, "data", name), "rb") as a:
+            same = os.path.isfile(os.path.join(closed, "data", name)) and \
+                open(os.path.join(closed, "data", name), "rb").read() == a.read()
+        s.check(same, "with fds 0-2 closed data/%s is the same as with them open" % name)
+
     imported = first_view(s, folder, "imported-first-view")
 
     # The same program and pictures with no triangles: background and title.
@@ -264,11 +277,31 @@ def launcher_plays_model(s, launcher, house, imported_house):
         bad = os.path.join(s.server.tmp, "not a model.obj")
         with open(bad, "w") as f:
             f.write("")
-        done = subprocess.run([launcher, bad], capture_output=True, text=True, timeout=60,
-                              env=s.server.env)
-        s.check(done.returncode == 1 and "the file is empty" in done.stderr,
+        # With no terminal, as from a file manager, the line is also shown
+        # in a box, where zenity is at hand.
+        failed = subprocess.Popen([launcher, bad], stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  text=True, env=s.server.env, start_new_session=True)
+        try:
+            if shutil.which("zenity", path=s.server.env.get("PATH")):
+                box = s.server.wait_window("the box saying why the import failed",
+                                           lambda w: w.name == "Quorvale" and "zenity" in w.klass)
+                s.shot("launcher-import-failed", box)
+                s.check(failed.poll() is None, "the launcher waits for the box to be answered")
+                for _ in range(3):
+                    s.server.run(["xdotool", "windowfocus", hex(box.id)], check=False)
+                    s.server.press("Escape")
+                    try:
+                        failed.wait(timeout=10)
+                        break
+                    except subprocess.TimeoutExpired:
+                        pass
+            said = failed.communicate(timeout=60)[1]
+        finally:
+            xdrive.stop(failed)
+        s.check(failed.returncode == 1 and "the file is empty" in said,
                 "a file that is no model ends with the importer's line: %d %r"
-                % (done.returncode, done.stderr))
+                % (failed.returncode, said))
         s.check(len(os.listdir(worlds)) == 2 and not any(
                     n.startswith(".import") for n in os.listdir(worlds)),
                 "a failed import leaves nothing in the cache: %r" % os.listdir(worlds))
