@@ -368,17 +368,13 @@ def is_error_box(w):
     return w.name == "Quorvale" and not w.is_game
 
 
-class Game:
-    """The program, started from a working folder on a given X server."""
+class Process:
+    """A program started by spawn(argv, ...) with its output kept in a file
+    of its own; close() ends it with its whole group."""
 
-    QUESTION = "Start FullScreen?"
-
-    def __init__(self, server, argv, cwd, env=None):
-        self.server = server
+    def __init__(self, spawn, argv, **kw):
         self.log = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(argv, cwd=cwd, env=env or server.env,
-                                     stdout=self.log, stderr=subprocess.STDOUT,
-                                     start_new_session=True)
+        self.proc = spawn(argv, stdout=self.log, stderr=subprocess.STDOUT, **kw)
 
     def output(self):
         self.log.seek(0)
@@ -402,6 +398,17 @@ class Game:
 
     def running(self):
         return self.proc.poll() is None
+
+
+class Game(Process):
+    """The program, started from a working folder on a given X server."""
+
+    QUESTION = "Start FullScreen?"
+
+    def __init__(self, server, argv, cwd, env=None):
+        self.server = server
+        super().__init__(subprocess.Popen, argv, cwd=cwd, env=env or server.env,
+                         start_new_session=True)
 
     def wait_question(self, timeout=30.0):
         return self.server.wait_window(

@@ -1,7 +1,8 @@
 """What every end-to-end scenario shares: its arguments, a private X server
 (bare or with openbox), the program started from a fresh working folder,
 and checks that report every failure with the program's output and keep
-the screenshots for a look afterwards."""
+the screenshots for a look afterwards. The checks and the run (Checks)
+serve the Wayland tier's scenarios too."""
 
 import argparse
 import os
@@ -23,7 +24,90 @@ CHANGED = 0.001
 UNCHANGED = 0.0001
 
 
-class Scenario:
+class Checks:
+    """The checks and the run of a scenario, whatever drives the display.
+    A tier gives shot(label, where), game_windows() (the program's shown
+    windows) and tear_down(), and sets failures, shots, name and game."""
+
+    def check(self, ok, what):
+        if not ok:
+            self.fail(what)
+        return ok
+
+    def fail(self, what):
+        self.failures.append(what)
+        print("FAIL: " + what, flush=True)
+
+    def caption_becomes(self, window, wanted, timeout=10.0):
+        try:
+            return xdrive.poll("the caption %r" % wanted,
+                               lambda: window.caption() == wanted, timeout)
+        except xdrive.DriveError:
+            self.fail("the caption reads %r, not %r" % (window.caption(), wanted))
+            return False
+
+    def settled_shot(self, label, where=None, timeout=10.0):
+        """A screenshot once two in a row agree: the picture has come to rest."""
+        last = self.shot(label, where)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+            now = self.shot(label, where)
+            if last.changed_fraction(now, LEVELS) <= UNCHANGED:
+                return now
+            last = now
+        self.fail("the picture %s never came to rest" % label)
+        return last
+
+    def check_changed(self, before, after, what):
+        share = before.changed_fraction(after, LEVELS)
+        return self.check(share > CHANGED, "%s (%.5f of the pixels changed)" % (what, share))
+
+    def check_unchanged(self, before, after, what):
+        share = before.changed_fraction(after, LEVELS)
+        return self.check(share <= UNCHANGED, "%s (%.5f of the pixels changed)" % (what, share))
+
+    def check_world_and_title(self, picture, what):
+        sky = picture.fraction(xdrive.is_sky)
+        world = picture.fraction(xdrive.is_world)
+        title = picture.fraction(xdrive.is_title)
+        self.check(sky < 0.9, "%s is not all white (sky %.3f)" % (what, sky))
+        self.check(world > 0.1, "%s shows the world's bricks and floor (%.3f)" % (what, world))
+        self.check(title > 0.01, "%s shows the title's colours (%.3f)" % (what, title))
+
+    def check_exit(self, wanted_zero=True, what="the program", timeout=20.0):
+        try:
+            status = self.game.wait_exit(timeout)
+        except xdrive.DriveError as e:
+            self.fail("%s: %s" % (what, e))
+            return None
+        if wanted_zero:
+            self.check(status == 0, "%s ends with status 0, not %s" % (what, status))
+        else:
+            # A signal (a crash) shows as a negative status: not what is wanted.
+            self.check(status is not None and status > 0,
+                       "%s ends with a non-zero status of its own, not %s" % (what, status))
+        self.check(not self.game_windows(), "%s leaves no window behind" % what)
+        return status
+
+    def run(self, body):
+        """Runs body(self), always tears everything down, and exits 0 only
+        when every check held."""
+        try:
+            body(self)
+        except Exception as e:  # a step that could not go on at all
+            traceback.print_exc()
+            self.fail("stopped: %s" % e)
+        finally:
+            self.tear_down()
+        print("screenshots: " + self.shots)
+        if self.failures:
+            print("%s: %d check(s) failed" % (self.name, len(self.failures)))
+            sys.exit(1)
+        print("%s: all checks held" % self.name)
+
+
+class Scenario(Checks):
     def __init__(self, name, needs_program=True):
         parser = argparse.ArgumentParser(description=name)
         parser.add_argument("--program", help="the quorvale executable")
@@ -88,8 +172,7 @@ class Scenario:
         """Start, answer No, and wait for the window at its design size."""
         game = self.start(cwd=cwd, argv=argv)
         box = game.wait_question()
-        self.check(not self.server.viewable(lambda w: w.is_game),
-                   "the question comes before any main window")
+        self.check(not self.game_windows(), "the question comes before any main window")
         game.answer(box, yes=False)
         return game.wait_main_window(GAME_SIZE)
 
@@ -119,29 +202,8 @@ class Scenario:
         self.server.pointer_to(zx, zy)
         return zx, zy
 
-    def caption_becomes(self, window, wanted, timeout=10.0):
-        try:
-            return xdrive.poll("the caption %r" % wanted,
-                               lambda: window.caption() == wanted, timeout)
-        except xdrive.DriveError:
-            self.fail("the caption reads %r, not %r" % (window.caption(), wanted))
-            return False
-
     def shot(self, label, window):
         return self.server.screenshot(os.path.join(self.shots, label + ".png"), window)
-
-    def settled_shot(self, label, window, timeout=10.0):
-        """A screenshot once two in a row agree: the picture has come to rest."""
-        last = self.shot(label, window)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            time.sleep(0.05)
-            now = self.shot(label, window)
-            if last.changed_fraction(now, LEVELS) <= UNCHANGED:
-                return now
-            last = now
-        self.fail("the picture %s never came to rest" % label)
-        return last
 
     def toggle_window(self, size):
         """F1, with the pointer held by a grab meanwhile, so that the new
@@ -162,68 +224,13 @@ class Scenario:
         self.rest_pointer(window)
         return window
 
-    # ---- checks ----
+    def game_windows(self):
+        return self.server.viewable(lambda w: w.is_game)
 
-    def check(self, ok, what):
-        if not ok:
-            self.fail(what)
-        return ok
-
-    def fail(self, what):
-        self.failures.append(what)
-        print("FAIL: " + what, flush=True)
-
-    def check_changed(self, before, after, what):
-        share = before.changed_fraction(after, LEVELS)
-        return self.check(share > CHANGED, "%s (%.5f of the pixels changed)" % (what, share))
-
-    def check_unchanged(self, before, after, what):
-        share = before.changed_fraction(after, LEVELS)
-        return self.check(share <= UNCHANGED, "%s (%.5f of the pixels changed)" % (what, share))
-
-    def check_world_and_title(self, picture, what):
-        sky = picture.fraction(xdrive.is_sky)
-        world = picture.fraction(xdrive.is_world)
-        title = picture.fraction(xdrive.is_title)
-        self.check(sky < 0.9, "%s is not all white (sky %.3f)" % (what, sky))
-        self.check(world > 0.1, "%s shows the world's bricks and floor (%.3f)" % (what, world))
-        self.check(title > 0.01, "%s shows the title's colours (%.3f)" % (what, title))
-
-    def check_exit(self, wanted_zero=True, what="the program"):
-        try:
-            status = self.game.wait_exit()
-        except xdrive.DriveError as e:
-            self.fail("%s: %s" % (what, e))
-            return None
-        if wanted_zero:
-            self.check(status == 0, "%s ends with status 0, not %s" % (what, status))
-        else:
-            # A signal (a crash) shows as a negative status: not what is wanted.
-            self.check(status is not None and status > 0,
-                       "%s ends with a non-zero status of its own, not %s" % (what, status))
-        self.check(not self.server.viewable(lambda w: w.is_game),
-                   "%s leaves no window behind" % what)
-        return status
-
-    # ---- running ----
-
-    def run(self, body):
-        """Runs body(self), always tears everything down, and exits 0 only
-        when every check held."""
-        try:
-            body(self)
-        except Exception as e:  # a step that could not go on at all
-            traceback.print_exc()
-            self.fail("stopped: %s" % e)
-        finally:
-            if self.failures and self.game is not None:
-                print("--- program output ---\n" + self.game.output(), flush=True)
-            if self.game is not None:
-                self.game.close()
-            if self.server is not None:
-                self.server.close()
-        print("screenshots: " + self.shots)
-        if self.failures:
-            print("%s: %d check(s) failed" % (self.name, len(self.failures)))
-            sys.exit(1)
-        print("%s: all checks held" % self.name)
+    def tear_down(self):
+        if self.failures and self.game is not None:
+            print("--- program output ---\n" + self.game.output(), flush=True)
+        if self.game is not None:
+            self.game.close()
+        if self.server is not None:
+            self.server.close()

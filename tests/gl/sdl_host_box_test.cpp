@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "gl_window.h"
 #include "host/sdl/sdl_host.h"
 #include "support/no_events.h"
 
@@ -41,16 +42,9 @@ constexpr const char* kTitle = "Quorvale";
   if (!sdl.Start(&why)) ::_exit(90);
   host::Install(&sdl);
   testing_support::NoEvents events;
-  const FormId form = sdl.CreateForm(&events);
-  const HDC dc = sdl.GetDC(form);
-  PixelFormatDescriptor pfd;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 32;
-  pfd.cDepthBits = 16;
-  if (sdl.SetPixelFormat(dc, sdl.ChoosePixelFormat(dc, pfd), pfd) == 0) ::_exit(91);
-  const HGLRC rc = sdl.wglCreateContext(dc);
-  if (rc == 0 || sdl.wglMakeCurrent(dc, rc) == 0) ::_exit(92);
+  FormId form = 0;
+  const HDC dc = gl_testing::OpenGlWindow(sdl, events, form);
+  if (dc == 0) ::_exit(91);
   sdl.Show(form);
   sdl.SwapBuffers(dc);
   sdl.MessageBox("Run-time error '481':\n\nInvalid picture\n\ndata/LIGHTS.BMP: a test", kTitle,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
@@ -78,6 +79,17 @@ class SdlHostForm : public ::testing::Test {
     EXPECT_NE(sdl.wglMakeCurrent(dc, ctx), 0);
     if (rc != nullptr) *rc = ctx;
     return f;
+  }
+
+  // Two forms opened and shown, their recorders emptied of what that took.
+  std::pair<FormId, FormId> TwoShownForms(Recorder& first, Recorder& second) {
+    const FormId a = OpenedForm(first);
+    sdl.Show(a);
+    const FormId b = OpenedForm(second);
+    sdl.Show(b);
+    first.calls.clear();
+    second.calls.clear();
+    return {a, b};
   }
 
   void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -221,12 +233,7 @@ TEST_F(SdlHostForm, TheCloseButtonClosesTheFormInsideDoEvents) {
 
 TEST_F(SdlHostForm, EventsGoToTheirOwnFormOnly) {
   Recorder first(&sdl), second(&sdl);
-  const FormId a = OpenedForm(first);
-  sdl.Show(a);
-  const FormId b = OpenedForm(second);
-  sdl.Show(b);
-  first.calls.clear();
-  second.calls.clear();
+  const auto [a, b] = TwoShownForms(first, second);
   PushKey(SDL_KEYDOWN, b, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
   PushKey(SDL_KEYDOWN, a, SDLK_b, SDL_SCANCODE_B);
   sdl.DoEvents();
@@ -270,12 +277,7 @@ TEST_F(SdlHostForm, AKeysRepeatsAndReleaseBelongToTheWindowWhereItWentDown) {
 
 TEST_F(SdlHostForm, AKeyHeldInOneOfTwoWindowsIsThatWindowsAlone) {
   Recorder first(&sdl), second(&sdl);
-  const FormId a = OpenedForm(first);
-  sdl.Show(a);
-  const FormId b = OpenedForm(second);
-  sdl.Show(b);
-  first.calls.clear();
-  second.calls.clear();
+  const auto [a, b] = TwoShownForms(first, second);
   PushKey(SDL_KEYDOWN, a, SDLK_UP, SDL_SCANCODE_UP);
   PushKey(SDL_KEYDOWN, b, SDLK_UP, SDL_SCANCODE_UP, /*repeat=*/1);  // a's repeat
   PushKey(SDL_KEYDOWN, a, SDLK_UP, SDL_SCANCODE_UP, /*repeat=*/1);

@@ -11,10 +11,12 @@
 
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_system.h"
+#include "gl_window.h"
 #include "host/swap_pacing.h"
 #include "support/no_events.h"
 
 using namespace host;
+using gl_testing::OpenGlWindow;
 
 namespace {
 
@@ -23,16 +25,9 @@ TEST(SdlHostPacing, SwapsOnADriverThatDoesNotWaitLastARefreshEach) {
   std::string why;
   ASSERT_TRUE(sdl.Start(&why)) << why;
   testing_support::NoEvents events;
-  const FormId form = sdl.CreateForm(&events);
-  const HDC dc = sdl.GetDC(form);
-  PixelFormatDescriptor pfd;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 32;
-  pfd.cDepthBits = 16;
-  ASSERT_NE(sdl.SetPixelFormat(dc, sdl.ChoosePixelFormat(dc, pfd), pfd), 0);
-  const HGLRC rc = sdl.wglCreateContext(dc);
-  ASSERT_NE(sdl.wglMakeCurrent(dc, rc), 0);
+  FormId form = 0;
+  const HDC dc = OpenGlWindow(sdl, events, form);
+  ASSERT_NE(dc, 0u);
 
   SDL_DisplayMode mode{};
   ASSERT_EQ(SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdl.NativeWindow(form)), &mode),
@@ -75,21 +70,6 @@ std::unique_ptr<sdl::WindowSystem> MakeScriptedRefresh(const char*) {
   return std::make_unique<ScriptedRefresh>();
 }
 
-// A window with a current context on `sdl`; its device context.
-HDC OpenWindow(sdl::SdlHost& sdl, FormEvents& events, FormId& form) {
-  form = sdl.CreateForm(&events);
-  const HDC dc = sdl.GetDC(form);
-  PixelFormatDescriptor pfd;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 32;
-  pfd.cDepthBits = 16;
-  if (sdl.SetPixelFormat(dc, sdl.ChoosePixelFormat(dc, pfd), pfd) == 0) return 0;
-  const HGLRC rc = sdl.wglCreateContext(dc);
-  if (sdl.wglMakeCurrent(dc, rc) == 0) return 0;
-  return dc;
-}
-
 std::chrono::nanoseconds TimeOfSwaps(sdl::SdlHost& sdl, HDC dc, int swaps) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < swaps; ++i) {
@@ -114,7 +94,7 @@ TEST(SdlHostPacing, ARefreshThatChangesWhileRunningSetsThePace) {
   ASSERT_TRUE(sdl.Start(&why)) << why;
   testing_support::NoEvents events;
   FormId form = 0;
-  HDC dc = OpenWindow(sdl, events, form);
+  HDC dc = OpenGlWindow(sdl, events, form);
   ASSERT_NE(dc, 0u);
   constexpr int kJudging = SwapPacer::kJudgedPasses + 1;
   const std::chrono::nanoseconds at30(RefreshPeriod(30));
@@ -139,7 +119,7 @@ TEST(SdlHostPacing, ARefreshThatChangesWhileRunningSetsThePace) {
 
   // A new window (F1) keeps the display's new rate.
   sdl.Close(form);
-  dc = OpenWindow(sdl, events, form);
+  dc = OpenGlWindow(sdl, events, form);
   ASSERT_NE(dc, 0u);
   const auto next = TimeOfSwaps(sdl, dc, kJudging + kSwaps);
   EXPECT_GE(next, (kSwaps - 1) * at30) << Ms(next) << " ms in the new window";

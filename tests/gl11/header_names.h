@@ -1,5 +1,5 @@
-// One list of gl11.h's names, expanded in two files: one seeing the
-// layer's header, one seeing the system's.
+// One list of gl11.h's names, expanded in one file compiled twice: once
+// seeing the layer's header, once the system's.
 #pragma once
 
 #include <map>

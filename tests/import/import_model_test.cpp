@@ -14,17 +14,21 @@
 #include "support/work_dir.h"
 #include "world/world.h"
 #include "world_folder.h"
+#include "world_measures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using import_fixtures::At;
+using import_fixtures::Box;
+using import_fixtures::BoxOf;
 using import_fixtures::Import;
 using import_fixtures::LoadWorldIn;
+using import_fixtures::Point;
+using import_fixtures::Projected;
+using import_fixtures::Seen;
 using import_fixtures::WriteFile;
 using OGLUtils::WorldTriangle;
-using Point = std::array<double, 3>;
-
-Point At(const OGLUtils::WorldVertex& v) { return {v.x, v.y, v.z}; }
 
 double Area(const std::vector<WorldTriangle>& triangles) {
   double sum = 0;
@@ -35,20 +39,6 @@ double Area(const std::vector<WorldTriangle>& triangles) {
                       u[0] * v[1] - u[1] * v[0]) / 2;
   }
   return sum;
-}
-
-struct Box {
-  Point min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
-};
-Box BoxOf(const std::vector<WorldTriangle>& triangles) {
-  Box b;
-  for (const auto& t : triangles)
-    for (const auto& c : t.Corners)
-      for (int i = 0; i < 3; ++i) {
-        b.min[i] = std::min(b.min[i], At(c)[i]);
-        b.max[i] = std::max(b.max[i], At(c)[i]);
-      }
-  return b;
 }
 
 bool Near(const Point& a, const Point& b, double tolerance) {
@@ -70,27 +60,6 @@ bool HasTriangle(const std::vector<WorldTriangle>& triangles, const std::array<P
   return false;
 }
 
-// Where a world point lands in the first picture, worked out from the
-// camera as the frame draws it: the eye at (3.5, 0.6, 6.3), turned by
-// glRotatef(pitch -5.5, x) after glRotatef(360 - 25, y), then
-// gluPerspective(45, 484 / 448, 0.1, 100). In view when both coordinates
-// lie within -1..1 and the depth between the planes.
-struct Seen {
-  double x, y, depth;
-  bool InView() const { return std::fabs(x) <= 1 && std::fabs(y) <= 1 && depth > 0.1 && depth < 100; }
-};
-Seen FirstView(const Point& p) {
-  auto rad = [](double d) { return d * std::numbers::pi / 180; };
-  double x = p[0] - 3.5, y = p[1] - 0.6, z = p[2] - 6.3;
-  double yaw = rad(360 - 25), pitch = rad(-5.5);
-  double x1 = x * std::cos(yaw) + z * std::sin(yaw);
-  double z1 = -x * std::sin(yaw) + z * std::cos(yaw);
-  double y2 = y * std::cos(pitch) - z1 * std::sin(pitch);
-  double z2 = y * std::sin(pitch) + z1 * std::cos(pitch);
-  double f = 1 / std::tan(rad(22.5)), aspect = 484.0 / 448.0;
-  return {f / aspect * x1 / -z2, f * y2 / -z2, -z2};
-}
-
 class ImportModelTest : public ::testing::Test {
  protected:
   fs::path Model(const std::string& name, const std::string& bytes) {
@@ -110,13 +79,13 @@ class ImportModelTest : public ::testing::Test {
 TEST_F(ImportModelTest, TheCameraOfTheseChecksLooksWhereThePlayerFaces) {
   // 10 units straight ahead along facing 25 at eye height: the centre.
   double a = 25 * std::numbers::pi / 180;
-  Seen ahead = FirstView({3.5 - 10 * std::sin(a), 0.6 + 10 * std::tan(5.5 * std::numbers::pi / 180),
-                          6.3 - 10 * std::cos(a)});
+  Seen ahead = Projected({3.5 - 10 * std::sin(a), 0.6 + 10 * std::tan(5.5 * std::numbers::pi / 180),
+                         6.3 - 10 * std::cos(a)});
   EXPECT_NEAR(ahead.x, 0, 1e-12);
   EXPECT_NEAR(ahead.y, 0, 1e-12);
   EXPECT_GT(ahead.depth, 9.9);
   // Behind the player: not in view.
-  EXPECT_FALSE(FirstView({3.5 + std::sin(a), 0.6, 6.3 + std::cos(a)}).InView());
+  EXPECT_FALSE(Projected({3.5 + std::sin(a), 0.6, 6.3 + std::cos(a)}).InView());
 }
 
 TEST_F(ImportModelTest, BoxRoomAsIsKeepsEveryTriangleWhereTheFilePutsIt) {

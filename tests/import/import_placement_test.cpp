@@ -3,9 +3,7 @@
 // models that load elsewhere load here.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,49 +12,19 @@
 #include "support/work_dir.h"
 #include "world/first_view.h"
 #include "world/world.h"
+#include "world_measures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using import_fixtures::Box;
+using import_fixtures::BoxOf;
 using import_fixtures::Import;
 using import_fixtures::LoadWorldIn;
+using import_fixtures::Point;
+using import_fixtures::Projected;
 using import_fixtures::WriteFile;
 using OGLUtils::WorldTriangle;
-using Point = std::array<double, 3>;
-
-struct Box {
-  Point min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
-  double Side(int axis) const { return max[axis] - min[axis]; }
-};
-Box BoxOf(const std::vector<WorldTriangle>& triangles) {
-  Box b;
-  for (const auto& t : triangles)
-    for (const auto& c : t.Corners) {
-      const double p[3] = {c.x, c.y, c.z};
-      for (int i = 0; i < 3; ++i) {
-        b.min[i] = std::min(b.min[i], p[i]);
-        b.max[i] = std::max(b.max[i], p[i]);
-      }
-    }
-  return b;
-}
-
-// Where a point lands in the first picture, worked out here from the
-// camera as the frame draws it (the eye at the start point and eye height,
-// glRotatef(pitch, x) after glRotatef(360 - bearing, y), then
-// gluPerspective over the opening window), to hold the importer's own
-// projection against.
-Point Projected(const Point& p) {
-  auto rad = [](double d) { return d * std::numbers::pi / 180; };
-  double x = p[0] - 3.5, y = p[1] - 0.6, z = p[2] - 6.3;
-  double yaw = rad(360 - 25), pitch = rad(-5.5);
-  double x1 = x * std::cos(yaw) + z * std::sin(yaw);
-  double z1 = -x * std::sin(yaw) + z * std::cos(yaw);
-  double y2 = y * std::cos(pitch) - z1 * std::sin(pitch);
-  double z2 = y * std::sin(pitch) + z1 * std::cos(pitch);
-  double f = 1 / std::tan(rad(22.5)), aspect = 484.0 / 448.0;
-  return {f / aspect * x1 / -z2, f * y2 / -z2, -z2};
-}
 
 class ImportPlacementTest : public ::testing::Test {
  protected:
@@ -83,10 +51,10 @@ class ImportPlacementTest : public ::testing::Test {
   static void ExpectClearInFirstView(const std::vector<WorldTriangle>& model, const char* what) {
     for (const auto& t : model)
       for (const auto& c : t.Corners) {
-        Point v = Projected({c.x, c.y, c.z});
-        EXPECT_TRUE(std::fabs(v[0]) < 1 && std::fabs(v[1]) < 1 && v[2] > 0.1 && v[2] < 100)
-            << what << ": " << c.x << " " << c.y << " " << c.z << " lands at " << v[0] << ", "
-            << v[1] << " depth " << v[2];
+        auto v = Projected({c.x, c.y, c.z});
+        EXPECT_TRUE(std::fabs(v.x) < 1 && std::fabs(v.y) < 1 && v.depth > 0.1 && v.depth < 100)
+            << what << ": " << c.x << " " << c.y << " " << c.z << " lands at " << v.x << ", "
+            << v.y << " depth " << v.depth;
       }
     auto seen = quorvale_import::SeenInFirstView(model);
     EXPECT_TRUE(seen.whole) << what;
@@ -102,11 +70,11 @@ TEST_F(ImportPlacementTest, TheImportersProjectionIsTheFramesCamera) {
   const Point points[] = {{0, 0, 0}, {1.7, 1.2, 1.3}, {-3, 2, -10}, {10, -1, -40}, {3.5, 0.6, 0}};
   for (const Point& p : points) {
     auto v = quorvale_import::ProjectInFirstView(p);
-    Point want = Projected(p);
+    auto want = Projected(p);
     // The eye height is the game's single 0.6f, a little above 0.6.
-    EXPECT_NEAR(v.x, want[0], 1e-6);
-    EXPECT_NEAR(v.y, want[1], 1e-6);
-    EXPECT_NEAR(v.depth, want[2], 1e-6);
+    EXPECT_NEAR(v.x, want.x, 1e-6);
+    EXPECT_NEAR(v.y, want.y, 1e-6);
+    EXPECT_NEAR(v.depth, want.depth, 1e-6);
   }
   // The title stands across the upper middle of the picture, above the
   // horizon and reaching past the right edge.
@@ -211,9 +179,9 @@ TEST_F(ImportPlacementTest, AGivenScaleStandsAheadInsideTheFarPlaneOrSaysWhyNot)
   EXPECT_NEAR(BoxOf(model).Side(0), 60, 1e-4);
   for (const auto& t : model)
     for (const auto& c : t.Corners) {
-      Point v = Projected({c.x, c.y, c.z});
-      EXPECT_GT(v[2], 0.1);
-      EXPECT_LT(v[2], 100);
+      auto v = Projected({c.x, c.y, c.z});
+      EXPECT_GT(v.depth, 0.1);
+      EXPECT_LT(v.depth, 100);
     }
   // 500 across cannot be: status 1, saying why, and nothing written.
   fs::remove_all(out_);

@@ -110,26 +110,55 @@ std::string TransformedGltf() {
 )";
 }
 
-std::string ZUpCollada() {
-  return R"(<?xml version="1.0" encoding="utf-8"?>
-<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
-  <asset><unit name="meter" meter="1"/><up_axis>Z_UP</up_axis></asset>
-  <library_geometries>
-    <geometry id="tri" name="tri"><mesh>
-      <source id="pos"><float_array id="pos-a" count="9">0 0 0 1 0 0 0 0 3</float_array>
-        <technique_common><accessor source="#pos-a" count="3" stride="3">
+namespace {
+
+// The library of one mesh `id`: `corners` corners (x y z each, in
+// `positions`) and `triangles` triangles (three corner indices each).
+std::string ColladaMesh(const std::string& id, int corners, const std::string& positions,
+                        int triangles, const std::string& indices) {
+  const std::string n = std::to_string(corners);
+  return R"(  <library_geometries>
+    <geometry id=")" + id + R"("><mesh>
+      <source id="pos"><float_array id="pos-a" count=")" + std::to_string(3 * corners) + R"(">)" +
+         positions + R"(</float_array>
+        <technique_common><accessor source="#pos-a" count=")" + n + R"(" stride="3">
           <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
         </accessor></technique_common></source>
       <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
-      <triangles count="1"><input semantic="VERTEX" source="#verts" offset="0"/><p>0 1 2</p></triangles>
+      <triangles count=")" + std::to_string(triangles) +
+         R"("><input semantic="VERTEX" source="#verts" offset="0"/><p>)" + indices +
+         R"(</p></triangles>
     </mesh></geometry>
   </library_geometries>
-  <library_visual_scenes>
-    <visual_scene id="scene"><node id="n"><instance_geometry url="#tri"/></node></visual_scene>
+)";
+}
+
+// The visual scene "scene": one node holding the geometry `id`.
+std::string ColladaSceneOf(const std::string& id) {
+  return R"(  <library_visual_scenes>
+    <visual_scene id="scene"><node id="n"><instance_geometry url="#)" + id +
+         R"("/></node></visual_scene>
   </library_visual_scenes>
-  <scene><instance_visual_scene url="#scene"/></scene>
+)";
+}
+
+// A COLLADA document: `asset` (its unit, its up axis), then `libraries`,
+// which hold the visual scene "scene" it shows.
+std::string ColladaDocument(const std::string& asset, const std::string& libraries) {
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset>)" + asset + R"(</asset>
+)" + libraries + R"(  <scene><instance_visual_scene url="#scene"/></scene>
 </COLLADA>
 )";
+}
+
+}  // namespace
+
+std::string ZUpCollada() {
+  return ColladaDocument(R"(<unit name="meter" meter="1"/><up_axis>Z_UP</up_axis>)",
+                         ColladaMesh("tri", 3, "0 0 0 1 0 0 0 0 3", 1, "0 1 2") +
+                             ColladaSceneOf("tri"));
 }
 
 std::string ZUp3ds() {
@@ -257,26 +286,8 @@ std::string CentimetreCollada() {
     pos << p[0] << ' ' << p[1] << ' ' << p[2] << ' ';
   }
   for (const auto& f : kBoxFaces) idx << f[0] << ' ' << f[1] << ' ' << f[2] << ' ';
-  return R"(<?xml version="1.0" encoding="utf-8"?>
-<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
-  <asset><unit name="centimeter" meter="0.01"/><up_axis>Z_UP</up_axis></asset>
-  <library_geometries>
-    <geometry id="box"><mesh>
-      <source id="pos"><float_array id="pos-a" count="24">)" + pos.str() + R"(</float_array>
-        <technique_common><accessor source="#pos-a" count="8" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common></source>
-      <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
-      <triangles count="12"><input semantic="VERTEX" source="#verts" offset="0"/><p>)" +
-         idx.str() + R"(</p></triangles>
-    </mesh></geometry>
-  </library_geometries>
-  <library_visual_scenes>
-    <visual_scene id="scene"><node id="n"><instance_geometry url="#box"/></node></visual_scene>
-  </library_visual_scenes>
-  <scene><instance_visual_scene url="#scene"/></scene>
-</COLLADA>
-)";
+  return ColladaDocument(R"(<unit name="centimeter" meter="0.01"/><up_axis>Z_UP</up_axis>)",
+                         ColladaMesh("box", 8, pos.str(), 12, idx.str()) + ColladaSceneOf("box"));
 }
 
 std::string Png(int width, int height, unsigned rgb) {
@@ -302,28 +313,10 @@ std::string Tga(int width, int height, unsigned rgb) {
 
 namespace {
 
-std::string ColladaTriangleLibrary() {
-  return R"(<library_geometries>
-    <geometry id="tri"><mesh>
-      <source id="pos"><float_array id="pos-a" count="9">0 0 0 1 0 0 0 1 0</float_array>
-        <technique_common><accessor source="#pos-a" count="3" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common></source>
-      <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
-      <triangles count="1"><input semantic="VERTEX" source="#verts" offset="0"/><p>0 1 2</p></triangles>
-    </mesh></geometry>
-  </library_geometries>
-)";
-}
-
+// A y-up document of one triangle "tri" and `body`, which holds the scene.
 std::string Collada(const std::string& body) {
-  return R"(<?xml version="1.0" encoding="utf-8"?>
-<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
-  <asset><up_axis>Y_UP</up_axis></asset>
-)" + ColladaTriangleLibrary() +
-         body + R"(  <scene><instance_visual_scene url="#scene"/></scene>
-</COLLADA>
-)";
+  return ColladaDocument("<up_axis>Y_UP</up_axis>",
+                         ColladaMesh("tri", 3, "0 0 0 1 0 0 0 1 0", 1, "0 1 2") + body);
 }
 
 }  // namespace

@@ -1,21 +1,20 @@
 """What every Wayland scenario shares: its arguments, a headless sway of its
 own (ended whatever happens), the program started from a fresh working
-folder, answering a box by a click on its button, and the checks of the
-X11 tier's scenarios, reporting with the program's and the compositor's
-output."""
+folder, answering a box by a click on its button; the checks and the run
+are the X11 tier's (scenario.Checks), reporting with the program's and the
+compositor's output."""
 
 import argparse
 import os
 import shutil
 import sys
 import time
-import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import wldrive  # noqa: E402
 import xdrive  # noqa: E402
-from scenario import CHANGED, GAME_SIZE, LEVELS, UNCHANGED  # noqa: E402,F401
+from scenario import GAME_SIZE, Checks  # noqa: E402
 
 # The output is the windowed game's size, so that sway's one tiled window
 # is exactly the 484 x 448 client area the X11 tier sees.
@@ -49,7 +48,7 @@ def button_labels(picture, top):
     return labels
 
 
-class Scenario:
+class Scenario(Checks):
     def __init__(self, name):
         parser = argparse.ArgumentParser(description=name)
         parser.add_argument("--program", required=True, help="the quorvale executable")
@@ -60,9 +59,9 @@ class Scenario:
         self.args = parser.parse_args()
         for option in ("program", "input_driver", "data"):
             setattr(self.args, option, os.path.abspath(getattr(self.args, option)))
-        self.name = name
+        self.name = "wayland-" + name
         base = self.args.artifacts or os.path.join(os.getcwd(), "e2e-artifacts")
-        self.shots = os.path.join(base, "wayland-" + name)
+        self.shots = os.path.join(base, self.name)
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
         self.failures = []
@@ -140,7 +139,7 @@ class Scenario:
         point: the view must not turn before the test means it to."""
         game = self.start(cwd=cwd, argv=argv)
         box = game.wait_question()
-        self.check(not game.windows(), "the question comes before any main window")
+        self.check(not self.game_windows(), "the question comes before any main window")
         self.answer(box, yes=False)
         self.compositor.pointer_to(OUTPUT_SIZE[0] / 2, OUTPUT_SIZE[1] / 2)
         return game.wait_main_window(GAME_SIZE)
@@ -156,86 +155,16 @@ class Scenario:
     def shot(self, label, rect=None):
         return self.compositor.screenshot(os.path.join(self.shots, label + ".png"), rect)
 
-    def settled_shot(self, label, rect=None, timeout=10.0):
-        last = self.shot(label, rect)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            time.sleep(0.05)
-            now = self.shot(label, rect)
-            if last.changed_fraction(now, LEVELS) <= UNCHANGED:
-                return now
-            last = now
-        self.fail("the picture %s never came to rest" % label)
-        return last
-
-    # ---- checks ----
-
-    def caption_becomes(self, window, wanted, timeout=10.0):
-        try:
-            return xdrive.poll("the caption %r" % wanted,
-                               lambda: window.caption() == wanted, timeout)
-        except xdrive.DriveError:
-            self.fail("the caption reads %r, not %r" % (window.caption(), wanted))
-            return False
-
-    def check(self, ok, what):
-        if not ok:
-            self.fail(what)
-        return ok
-
-    def fail(self, what):
-        self.failures.append(what)
-        print("FAIL: " + what, flush=True)
-
-    def check_changed(self, before, after, what):
-        share = before.changed_fraction(after, LEVELS)
-        return self.check(share > CHANGED, "%s (%.5f of the pixels changed)" % (what, share))
-
-    def check_unchanged(self, before, after, what):
-        share = before.changed_fraction(after, LEVELS)
-        return self.check(share <= UNCHANGED, "%s (%.5f of the pixels changed)" % (what, share))
-
-    def check_world_and_title(self, picture, what):
-        sky = picture.fraction(xdrive.is_sky)
-        world = picture.fraction(xdrive.is_world)
-        title = picture.fraction(xdrive.is_title)
-        self.check(sky < 0.9, "%s is not all white (sky %.3f)" % (what, sky))
-        self.check(world > 0.1, "%s shows the world's bricks and floor (%.3f)" % (what, world))
-        self.check(title > 0.01, "%s shows the title's colours (%.3f)" % (what, title))
-
-    def check_exit(self, wanted_zero=True, what="the program", timeout=20.0):
-        try:
-            status = self.game.wait_exit(timeout)
-        except xdrive.DriveError as e:
-            self.fail("%s: %s" % (what, e))
-            return None
-        if wanted_zero:
-            self.check(status == 0, "%s ends with status 0, not %s" % (what, status))
-        else:
-            self.check(status is not None and status > 0,
-                       "%s ends with a non-zero status of its own, not %s" % (what, status))
-        self.check(not self.game.windows(), "%s leaves no window behind" % what)
-        return status
+    def game_windows(self):
+        return self.game.windows()
 
     # ---- running ----
 
-    def run(self, body):
-        """Runs body(self), always ends the program and the compositor (and
-        an X server, if the scenario started one), and exits 0 only when
-        every check held."""
+    def tear_down(self):
+        """Ends the program and the compositor, and an X server if the
+        scenario started one."""
         try:
-            body(self)
-        except Exception as e:  # a step that could not go on at all
-            traceback.print_exc()
-            self.fail("stopped: %s" % e)
+            self.end_wayland()
         finally:
-            try:
-                self.end_wayland()
-            finally:
-                if self.x11 is not None:
-                    self.x11.close()
-        print("screenshots: " + self.shots)
-        if self.failures:
-            print("wayland-%s: %d check(s) failed" % (self.name, len(self.failures)))
-            sys.exit(1)
-        print("wayland-%s: all checks held" % self.name)
+            if self.x11 is not None:
+                self.x11.close()

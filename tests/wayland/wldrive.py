@@ -350,7 +350,7 @@ class View:
 # ---- the program --------------------------------------------------------------
 
 
-class Game:
+class Game(xdrive.Process):
     """The program, started as the compositor's user from a working folder of
     its own, on the Wayland driver unless told otherwise."""
 
@@ -361,28 +361,9 @@ class Game:
         self.program = shutil.copy(program, compositor.bin)
         compositor.user.owns(compositor.bin)
         compositor.user.owns(cwd)
-        self.log = tempfile.TemporaryFile()
         run_env = dict(compositor.env, SDL_VIDEODRIVER="wayland")
         run_env.update(env or {})
-        self.proc = compositor.spawn([self.program] + list(argv), cwd=cwd, env=run_env,
-                                     stdout=self.log, stderr=subprocess.STDOUT)
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")
-
-    def close(self):
-        stop(self.proc)
-        self.log.close()
-
-    def wait_exit(self, timeout=20.0):
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise DriveError("the program did not end") from None
-
-    def running(self):
-        return self.proc.poll() is None
+        super().__init__(compositor.spawn, [self.program] + list(argv), cwd=cwd, env=run_env)
 
     def is_game(self, view):
         return view.pid == self.proc.pid

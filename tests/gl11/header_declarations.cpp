@@ -1,4 +1,13 @@
+// gl11.h's names as one set of headers declares them, compiled once with
+// the layer's header (GL11_LAYER_HEADER) and once with the system's.
+#ifdef GL11_LAYER_HEADER
 #include "gl11.h"
+#define GL11_DECLARATIONS LayerDeclarations
+#else
+#include <GL/gl.h>
+#include <GL/glu.h>
+#define GL11_DECLARATIONS SystemDeclarations
+#endif
 
 #include <typeinfo>
 
@@ -6,7 +15,7 @@
 
 namespace gl11_testing {
 
-Declarations LayerDeclarations() {
+Declarations GL11_DECLARATIONS() {
   Declarations d;
 #define GL11_TYPE(n) d[#n] = typeid(n*).name();  // a pointer: GLUtesselator stays incomplete
 #define GL11_CONSTANT(n) d[#n] = std::to_string(static_cast<long long>(n));
