@@ -23,6 +23,7 @@
 
 #include "gl_window.h"
 #include "host/sdl/sdl_host.h"
+#include "support/needs.h"
 #include "support/no_events.h"
 
 using namespace host;
@@ -103,8 +104,8 @@ bool PollFor(int seconds, Probe probe) {
 
 TEST(SdlHostBox, AnErrorBoxOverAGlWindowIsDrawnAndASignalEndsItWithTheErrorsStatus) {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server named (DISPLAY)";
-  if (Output("command -v xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
+  QUORVALE_NEEDS(display != nullptr && *display != '\0', "no X server named (DISPLAY)");
+  QUORVALE_NEEDS(!Output("command -v xwininfo").empty(), "xwininfo is not installed");
   ASSERT_FALSE(BoxIsUp()) << "a box of another run is still up";
   const struct {
     const char* what;

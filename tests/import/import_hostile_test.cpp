@@ -59,9 +59,10 @@ TEST_F(ImportHostileTest, ADeepNodeChainIsReadOnTheReadersOwnStack) {
   EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u);
 }
 
+// A build with AddressSanitizer cannot bound the reader's memory (see
+// reader_child.h), so the cases that need the bound exist only elsewhere.
+#if QUORVALE_READER_BOUNDS_MEMORY
 TEST_F(ImportHostileTest, BillionsOfInstancesRunOutOfTheMemoryAllowed) {
-  if (!quorvale_import::AddressSpaceBounded())
-    GTEST_SKIP() << "this build cannot bound the reader's memory";
   // 2^30 triangles from 3 KB: refused before the machine's memory is.
   auto run = Import({Model("doubling.dae", import_fixtures::DoublingCollada(30)).string(),
                      out_.string()});
@@ -70,6 +71,7 @@ TEST_F(ImportHostileTest, BillionsOfInstancesRunOutOfTheMemoryAllowed) {
             std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(out_));
 }
+#endif
 
 TEST_F(ImportHostileTest, AnArchiveIsBoundedAsWhatItHolds) {
   // The same doubling COLLADA inside a .zae: unpacked by Assimp in the
@@ -80,16 +82,15 @@ TEST_F(ImportHostileTest, AnArchiveIsBoundedAsWhatItHolds) {
   auto run = Import({"--as-is", small.string(), out_.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 2u) << "an archive is read";
-  if (!quorvale_import::AddressSpaceBounded())
-    GTEST_SKIP() << "this build cannot bound the reader's memory";
+#if QUORVALE_READER_BOUNDS_MEMORY
   fs::remove_all(out_);
   ExpectRefused(Model("doubling.zae", StoredZip("model.dae", DoublingCollada(30))),
                 "could not be read: the reader ran out of the memory allowed (2 GiB)");
+#endif
 }
 
+#if QUORVALE_READER_BOUNDS_MEMORY
 TEST_F(ImportHostileTest, AChunkLengthOfGigabytesIsRefused) {
-  if (!quorvale_import::AddressSpaceBounded())
-    GTEST_SKIP() << "this build cannot bound the reader's memory";
   fs::path model = Model("huge.glb", import_fixtures::GlbWithHugeJsonLength());
   auto run = Import({model.string(), out_.string()});
   EXPECT_EQ(run.status, 1);
@@ -99,6 +100,7 @@ TEST_F(ImportHostileTest, AChunkLengthOfGigabytesIsRefused) {
       << run.err;
   EXPECT_FALSE(fs::exists(out_));
 }
+#endif
 
 TEST_F(ImportHostileTest, FilesANameLeadsToThatWouldBlockAreNotOpened) {
   ASSERT_EQ(::mkfifo((dir_ / "fifo.bin").c_str(), 0600), 0);
@@ -180,7 +182,7 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
-  if (quorvale_import::AddressSpaceBounded()) {
+  if (quorvale_import::kAddressSpaceBounded) {
     try {
       RunInChild("m.obj", ChildLimits{}, 100, [](int) {
         // Touched a page at a time, so the memory is really taken.

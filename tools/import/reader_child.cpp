@@ -18,18 +18,6 @@
 namespace quorvale_import {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceBounded = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceBounded = false;
-#else
-constexpr bool kAddressSpaceBounded = true;
-#endif
-#else
-constexpr bool kAddressSpaceBounded = true;
-#endif
-
 // The child's status when an allocation failed.
 constexpr int kOutOfMemory = 4;
 
@@ -75,7 +63,6 @@ std::string Size(std::uint64_t bytes) {
 
 }  // namespace
 
-bool AddressSpaceBounded() { return kAddressSpaceBounded; }
 
 std::string RunInChild(const std::string& name, const ChildLimits& limits, std::uint64_t maxReply,
                        const std::function<int(int)>& work) {

@@ -7,6 +7,19 @@
 #include <functional>
 #include <string>
 
+// 1 where the reader's memory can be bounded, 0 in a build with
+// AddressSanitizer; a macro, so that what depends on it can be left out.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVALE_READER_BOUNDS_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVALE_READER_BOUNDS_MEMORY 0
+#endif
+#endif
+#ifndef QUORVALE_READER_BOUNDS_MEMORY
+#define QUORVALE_READER_BOUNDS_MEMORY 1
+#endif
+
 namespace quorvale_import {
 
 // What the reading child may use. Generous for real models (the largest
@@ -20,9 +33,9 @@ struct ChildLimits {
   unsigned openFiles = 64;
 };
 
-// True when this build can bound a child's address space (a build with
-// AddressSanitizer reserves terabytes of it and cannot).
-bool AddressSpaceBounded();
+// Whether this build can bound a child's address space: a build with
+// AddressSanitizer reserves terabytes of it and cannot.
+constexpr bool kAddressSpaceBounded = QUORVALE_READER_BOUNDS_MEMORY;
 
 // What `work` returns when it gave up on its own; 0 when it answered.
 constexpr int kWorkFailed = 3;
