@@ -10,7 +10,7 @@ import shutil
 import subprocess
 import sys
 
-from scenario import GAME_SIZE, Scenario, xdrive
+from scenario import GAME_SIZE, Scenario, on_ci, xdrive
 
 START_CAPTION = "Quorvale - 25, -5.5"
 
@@ -283,7 +283,9 @@ def launcher_plays_model(s, launcher, house, imported_house):
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                   text=True, env=s.server.env, start_new_session=True)
         try:
-            if shutil.which("zenity", path=s.server.env.get("PATH")):
+            zenity = shutil.which("zenity", path=s.server.env.get("PATH"))
+            s.check(zenity or not on_ci(), "zenity is installed (scripts/deps installs it)")
+            if zenity:
                 box = s.server.wait_window("the box saying why the import failed",
                                            lambda w: w.name == "Quorvale" and "zenity" in w.klass)
                 s.shot("launcher-import-failed", box)

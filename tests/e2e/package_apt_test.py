@@ -14,9 +14,8 @@ import signal
 import subprocess
 import sys
 
-from scenario import Scenario
+from scenario import Scenario, needs
 
-SKIP = 77
 # Where the package, dpkg and the triggers it sets off (menu and icon
 # caches, manual index) write.
 WATCHED = ["/usr", "/etc", "/opt", "/var/lib/dpkg/info", "/var/games"]
@@ -70,10 +69,8 @@ def body(s):
     plan = run(APT + ["-s", "install", "--no-install-recommends", deb], env=env)
     extra = [line.split()[1] for line in plan.stdout.splitlines()
              if line.startswith("Inst ") and line.split()[1] != "quorvale"]
-    if plan.returncode != 0 or extra:
-        print("SKIP: apt-get would also install %s; run scripts/deps first:\n%s"
-              % (extra, plan.stdout), flush=True)
-        sys.exit(SKIP)
+    needs(plan.returncode == 0 and not extra,
+          "apt-get would also install %s; run scripts/deps first:\n%s" % (extra, plan.stdout))
 
     before = files()
     try:
@@ -114,10 +111,8 @@ def body(s):
 
 
 def main():
-    if os.geteuid() != 0:
-        print("SKIP: installing a package system-wide needs root; this test runs as uid %d"
-              % os.geteuid(), flush=True)
-        sys.exit(SKIP)
+    needs(os.geteuid() == 0,
+          "installing a package system-wide needs root; this test runs as uid %d" % os.geteuid())
     scenario = Scenario("package-apt", needs_program=False)
     if not scenario.args.deb or not scenario.args.version:
         raise SystemExit("--deb and --version are needed")

@@ -23,6 +23,26 @@ LEVELS = 8
 CHANGED = 0.001
 UNCHANGED = 0.0001
 
+# The status ctest reads as a skip (SKIP_RETURN_CODE).
+SKIP = 77
+
+
+def on_ci():
+    """Whether this is a CI run, read as tests/support/needs.h reads it."""
+    return os.environ.get("CI", "") not in ("", "false", "0")
+
+
+def needs(available, what):
+    """Ends the test as skipped unless `available` holds; on CI, where the
+    test command installs everything the tests need, it fails instead, so
+    that a lost install step shows rather than hides."""
+    if available:
+        return
+    if on_ci():
+        sys.exit("FAIL: %s (on CI the test command provides it)" % what)
+    print("SKIP: " + what, flush=True)
+    sys.exit(SKIP)
+
 
 class Checks:
     """The checks and the run of a scenario, whatever drives the display.

@@ -48,7 +48,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def launch(s, what, work=None, **streams):
+def launch(s, work=None, **streams):
     s.game = Launched(s.server, [s.args.program], work or s.workdir(), **streams)
     return s.game
 
@@ -64,7 +64,7 @@ def question_waits_idle(s, game, what):
 
 
 def plays_and_ends(s, what, **streams):
-    game = launch(s, what, **streams)
+    game = launch(s, **streams)
     try:
         box = question_waits_idle(s, game, what)
         game.answer(box, yes=False)
@@ -80,7 +80,7 @@ def plays_and_ends(s, what, **streams):
 
 
 def signal_ends_question(s, what, **streams):
-    game = launch(s, what, **streams)
+    game = launch(s, **streams)
     try:
         game.wait_question()
         game.proc.send_signal(signal.SIGTERM)
@@ -96,7 +96,7 @@ def signal_ends_question(s, what, **streams):
 def error_box_ends_with_one(s, what, **streams):
     work = s.workdir()
     os.remove(os.path.join(work, "data", "world.txt"))
-    game = launch(s, what, work=work, **streams)
+    game = launch(s, work=work, **streams)
     try:
         box = s.server.wait_window("the error box", xdrive.is_error_box, timeout=30)
         game.answer(box, yes=True)

@@ -18,6 +18,7 @@
 #include "base/values.h"
 #include "host/files.h"
 #include "support/comma_locale.h"
+#include "support/needs.h"
 #include "support/random_digits.h"
 #include "support/work_dir.h"
 #include "world/world.h"
@@ -197,8 +198,8 @@ TEST_F(WorldFileTest, VertexFieldsInFileOrderAcrossTriangles) {
 using testing_support::UseCommaLocale;
 
 TEST_F(WorldFileTest, TheDecimalPointIsAPointInEveryLocale) {
-  if (!UseCommaLocale(dir_))
-    GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  QUORVALE_NEEDS(UseCommaLocale(dir_),
+                 "a locale with a decimal comma (localedef, from locales)");
   WriteWorld("NUMPOLLIES 1.5\r\n1.25 0,5 0 0 0\r\n" + Lines(5));
   OGLUtils::LoadWorld();
   std::setlocale(LC_ALL, "C");
