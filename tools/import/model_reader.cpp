@@ -277,7 +277,7 @@ int Answer(int fd, const Model& model, std::string error) {
   bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, up.data(), up.size()) &&
             WriteAll(fd, error.data(), error.size()) &&
             WriteAll(fd, model.triangles.data(), model.triangles.size() * sizeof(OGLUtils::WorldTriangle));
-  return ok ? 0 : 3;
+  return ok ? 0 : kWorkFailed;
 }
 
 }  // namespace
