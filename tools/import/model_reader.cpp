@@ -1,6 +1,5 @@
 #include "model_reader.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -197,15 +196,14 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   std::filesystem::path folder = path.parent_path();
   auto* io = new ConfinedIOSystem(folder.empty() ? "." : folder);
   std::string why;
-  int fd = io->OpenInside(path.string(), why);
+  std::uint64_t size = 0;
+  int fd = io->OpenInside(path.string(), why, &size);
   if (fd < 0) {
     delete io;
     throw ImportError(name + ": " + why);
   }
-  struct stat st;
-  ::fstat(fd, &st);
   ::close(fd);
-  if (st.st_size == 0) {
+  if (size == 0) {
     delete io;
     throw ImportError(name + ": the file is empty");
   }
@@ -223,7 +221,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
     std::string assimp = importer.GetErrorString();
     if (assimp == "std::bad_alloc") throw std::bad_alloc();
     std::string cause = io->FirstRefusal().empty()
-                            ? PlainCause(assimp, static_cast<std::uintmax_t>(st.st_size),
+                            ? PlainCause(assimp, size,
                                          importer.IsExtensionSupported("." + extension))
                             : "a file it names is not read, " + io->FirstRefusal();
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
