@@ -168,8 +168,7 @@ class Collector {
 bool Says(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
 // A known cause of Assimp's refusal in plain words, or nothing.
-std::string PlainCause(const std::string& assimp, std::uintmax_t size, bool known) {
-  if (size == 0) return "the file is empty";
+std::string PlainCause(const std::string& assimp, bool known) {
   if (Says(assimp, "No suitable reader"))
     return known ? "the file does not read as its kind: cut short or damaged"
                  : "not a model format the importer knows";
@@ -221,8 +220,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
     std::string assimp = importer.GetErrorString();
     if (assimp == "std::bad_alloc") throw std::bad_alloc();
     std::string cause = io->FirstRefusal().empty()
-                            ? PlainCause(assimp, size,
-                                         importer.IsExtensionSupported("." + extension))
+                            ? PlainCause(assimp, importer.IsExtensionSupported("." + extension))
                             : "a file it names is not read, " + io->FirstRefusal();
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
                       (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
