@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -193,22 +194,17 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string extension = ExtensionOf(path.string());
   const UpChoice choice = ChooseUp(extension, up);
   std::filesystem::path folder = path.parent_path();
-  auto* io = new ConfinedIOSystem(folder.empty() ? "." : folder);
+  auto owned = std::make_unique<ConfinedIOSystem>(folder.empty() ? "." : folder);
+  const ConfinedIOSystem& io = *owned;
   std::string why;
   std::uint64_t size = 0;
-  int fd = io->OpenInside(path.string(), why, &size);
-  if (fd < 0) {
-    delete io;
-    throw ImportError(name + ": " + why);
-  }
+  int fd = io.OpenInside(path.string(), why, &size);
+  if (fd < 0) throw ImportError(name + ": " + why);
   ::close(fd);
-  if (size == 0) {
-    delete io;
-    throw ImportError(name + ": the file is empty");
-  }
+  if (size == 0) throw ImportError(name + ": the file is empty");
 
   Assimp::Importer importer;
-  importer.SetIOHandler(io);  // the importer owns it from here
+  importer.SetIOHandler(owned.release());  // the importer owns it from here
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, choice.ignoreDeclared);
   importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
   const aiScene* scene = importer.ReadFile(path.string(), 0);
@@ -219,9 +215,9 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
     if (assimp == "std::bad_alloc") throw std::bad_alloc();
-    std::string cause = io->FirstRefusal().empty()
+    std::string cause = io.FirstRefusal().empty()
                             ? PlainCause(assimp, importer.IsExtensionSupported("." + extension))
-                            : "a file it names is not read, " + io->FirstRefusal();
+                            : "a file it names is not read, " + io.FirstRefusal();
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
                       (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
   }
