@@ -18,6 +18,7 @@
 
 #include "model_fixtures.h"
 #include "support/comma_locale.h"
+#include "support/needs.h"
 #include "support/work_dir.h"
 #include "world/world.h"
 #include "world_writer.h"
@@ -86,8 +87,7 @@ TEST_F(WorldTextTest, EveryFloatReadsBackToTheSameBits) {
 using testing_support::UseCommaLocale;
 
 TEST_F(WorldTextTest, ALocaleWithADecimalCommaChangesNothing) {
-  if (!UseCommaLocale(dir_))
-    GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  QUORVALE_NEEDS(UseCommaLocale(dir_), "no locale with a decimal comma can be made here");
   auto triangles = TrianglesOf(AwkwardFloats());
   quorvale_import::WorldHeader header;
   header.scale = 0.25;

@@ -291,12 +291,13 @@ std::string Import(const Options& options, const fs::path& shipped) {
     }
   }
   Apply(placement, triangles);
+  const std::size_t kept = triangles.size();  // the model's own, without the floor
   if (floor)
     for (const auto& t : FloorUnder(BoundsOf(triangles))) triangles.push_back(t);
 
   WorldHeader header;
   header.source = options.model.filename().string();
-  header.simplifiedFrom = triangles.size() - (floor ? kFloorTriangles : 0) < read ? read : 0;
+  header.simplifiedFrom = kept < read ? read : 0;
   header.unusable = model.unusable;
   header.scale = placement.scale;
   header.offset = placement.offset;
@@ -321,8 +322,7 @@ std::string Import(const Options& options, const fs::path& shipped) {
   if (!worldExisted) made.File(world);
   made.Keep();
 
-  std::string line = Shown(options.model.string()) + ": " +
-                     Triangles(triangles.size() - (floor ? kFloorTriangles : 0));
+  std::string line = Shown(options.model.string()) + ": " + Triangles(kept);
   if (header.simplifiedFrom > 0) line += " (simplified from " + std::to_string(read) + ")";
   if (floor) line += " and a floor of 2";
   line += " written to " + Shown(world.string()) + " at scale " + Brief(placement.scale) +

@@ -98,8 +98,9 @@ ConfinedIOSystem::~ConfinedIOSystem() {
   if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-int ConfinedIOSystem::OpenInside(const std::string& path, std::string& why) const {
-  int fd = OpenChecked(path, why);
+int ConfinedIOSystem::OpenInside(const std::string& path, std::string& why,
+                                 std::uint64_t* size) const {
+  int fd = OpenChecked(path, why, size);
   if (fd < 0 && firstRefusal_.empty() && why != std::strerror(ENOENT)) {
     std::error_code ec;
     fs::path shown = fs::absolute(path, ec).lexically_normal().lexically_relative(folder_);
@@ -108,7 +109,8 @@ int ConfinedIOSystem::OpenInside(const std::string& path, std::string& why) cons
   return fd;
 }
 
-int ConfinedIOSystem::OpenChecked(const std::string& path, std::string& why) const {
+int ConfinedIOSystem::OpenChecked(const std::string& path, std::string& why,
+                                  std::uint64_t* size) const {
   std::optional<fs::path> rest = Below(folder_, path);
   if (!rest) {
     why = "outside the model's folder";
@@ -144,6 +146,7 @@ int ConfinedIOSystem::OpenChecked(const std::string& path, std::string& why) con
     why = "larger than " + std::to_string(maxFileBytes_ >> 20) + " MiB";
     return -1;
   }
+  if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
   return fd;
 }
 
@@ -158,11 +161,10 @@ bool ConfinedIOSystem::Exists(const char* path) const {
 Assimp::IOStream* ConfinedIOSystem::Open(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr || std::strpbrk(mode, "wa+") != nullptr) return nullptr;
   std::string why;
-  int fd = OpenInside(path, why);
+  std::uint64_t size = 0;
+  int fd = OpenInside(path, why, &size);
   if (fd < 0) return nullptr;
-  struct stat st;
-  ::fstat(fd, &st);
-  return new FileStream(fd, static_cast<std::uint64_t>(st.st_size));
+  return new FileStream(fd, size);
 }
 
 void ConfinedIOSystem::Close(Assimp::IOStream* stream) { delete stream; }

@@ -38,8 +38,10 @@ class ConfinedIOSystem : public Assimp::IOSystem {
   bool ComparePaths(const char* one, const char* two) const override;
 
   // The file descriptor of `path` opened for reading under the rules
-  // above, or -1 with `why` saying in plain words what was refused.
-  int OpenInside(const std::string& path, std::string& why) const;
+  // above, and its size in `size` when asked; or -1 with `why` saying in
+  // plain words what was refused.
+  int OpenInside(const std::string& path, std::string& why,
+                 std::uint64_t* size = nullptr) const;
 
   // The first file refused other than for not existing, and why, for the
   // message of a model that then cannot be read: "fifo.bin: not a regular
@@ -47,7 +49,7 @@ class ConfinedIOSystem : public Assimp::IOSystem {
   const std::string& FirstRefusal() const { return firstRefusal_; }
 
  private:
-  int OpenChecked(const std::string& path, std::string& why) const;
+  int OpenChecked(const std::string& path, std::string& why, std::uint64_t* size) const;
 
   std::filesystem::path folder_;  // absolute, lexically normal
   int folderFd_ = -1;

@@ -1,6 +1,5 @@
 #include "model_reader.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -169,8 +169,7 @@ class Collector {
 bool Says(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
 // A known cause of Assimp's refusal in plain words, or nothing.
-std::string PlainCause(const std::string& assimp, std::uintmax_t size, bool known) {
-  if (size == 0) return "the file is empty";
+std::string PlainCause(const std::string& assimp, bool known) {
   if (Says(assimp, "No suitable reader"))
     return known ? "the file does not read as its kind: cut short or damaged"
                  : "not a model format the importer knows";
@@ -195,23 +194,17 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string extension = ExtensionOf(path.string());
   const UpChoice choice = ChooseUp(extension, up);
   std::filesystem::path folder = path.parent_path();
-  auto* io = new ConfinedIOSystem(folder.empty() ? "." : folder);
+  auto owned = std::make_unique<ConfinedIOSystem>(folder.empty() ? "." : folder);
+  const ConfinedIOSystem& io = *owned;
   std::string why;
-  int fd = io->OpenInside(path.string(), why);
-  if (fd < 0) {
-    delete io;
-    throw ImportError(name + ": " + why);
-  }
-  struct stat st;
-  ::fstat(fd, &st);
+  std::uint64_t size = 0;
+  int fd = io.OpenInside(path.string(), why, &size);
+  if (fd < 0) throw ImportError(name + ": " + why);
   ::close(fd);
-  if (st.st_size == 0) {
-    delete io;
-    throw ImportError(name + ": the file is empty");
-  }
+  if (size == 0) throw ImportError(name + ": the file is empty");
 
   Assimp::Importer importer;
-  importer.SetIOHandler(io);  // the importer owns it from here
+  importer.SetIOHandler(owned.release());  // the importer owns it from here
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, choice.ignoreDeclared);
   importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
   const aiScene* scene = importer.ReadFile(path.string(), 0);
@@ -222,10 +215,9 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
     if (assimp == "std::bad_alloc") throw std::bad_alloc();
-    std::string cause = io->FirstRefusal().empty()
-                            ? PlainCause(assimp, static_cast<std::uintmax_t>(st.st_size),
-                                         importer.IsExtensionSupported("." + extension))
-                            : "a file it names is not read, " + io->FirstRefusal();
+    std::string cause = io.FirstRefusal().empty()
+                            ? PlainCause(assimp, importer.IsExtensionSupported("." + extension))
+                            : "a file it names is not read, " + io.FirstRefusal();
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
                       (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
   }
@@ -277,7 +269,7 @@ int Answer(int fd, const Model& model, std::string error) {
   bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, up.data(), up.size()) &&
             WriteAll(fd, error.data(), error.size()) &&
             WriteAll(fd, model.triangles.data(), model.triangles.size() * sizeof(OGLUtils::WorldTriangle));
-  return ok ? 0 : 3;
+  return ok ? 0 : kWorkFailed;
 }
 
 }  // namespace
