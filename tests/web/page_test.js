@@ -406,8 +406,12 @@ function main() {
     process.exit(2);
   }
   if (!fs.existsSync(path.join(options.page, 'quorvale.wasm'))) {
-    console.error(`no page in ${options.page}: build it with scripts/web`);
-    process.exit(77);
+    // Skipped where nobody built the page; on CI the test command builds
+    // it, so there a missing page is a failure, not a skip.
+    const ci = process.env.CI;
+    const onCi = !!ci && ci !== 'false' && ci !== '0';
+    console.error(`no page in ${options.page}: build it with scripts/web${onCi ? ' (on CI the test command builds it)' : ''}`);
+    process.exit(onCi ? 1 : 77);
   }
   new Scenario(name, options).run(scenarios[name]);
 }
