@@ -57,14 +57,9 @@ async function framePace(o, world) {
     await s.startWindowed();
     if (world) {
       s.answers.push(false);
-      await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
-      const box = await s.canvasBox();
-      const cdp = await s.page.createCDPSession();
-      const data = {items: [], files: [world], dragOperationsMask: 1};
-      for (const type of ['dragEnter', 'dragOver', 'drop'])
-        await cdp.send('Input.dispatchDragEvent', {type, x: box.x + 20, y: box.y + 20, data});
-      await s.until('the grid world draws', () => window.quorvale !== window.quorvaleBefore &&
-        window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 10, null, 60000);
+      await s.markRun();
+      await s.drop([world]);
+      await s.untilNewRun('the grid world draws', 10, 60000);
       await s.restPointer();
     }
     await s.morePasses(30);

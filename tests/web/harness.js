@@ -216,6 +216,26 @@ class Scenario {
       window.quorvale && window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes >= want, from + n);
   }
 
+  // Notes the program's run now going, for untilNewRun.
+  markRun() { return this.page.evaluate(() => { window.quorvaleBefore = window.quorvale; }); }
+
+  // Waits until a run other than the one markRun noted has made more than
+  // `passes` passes.
+  untilNewRun(what, passes = 2, timeout = 30000) {
+    return this.until(what, n => window.quorvale !== window.quorvaleBefore &&
+      window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > n, passes, timeout);
+  }
+
+  // Files dropped onto the canvas as a visitor's file manager drops them.
+  async drop(files) {
+    const box = await this.canvasBox();
+    const at = {x: box.x + 20, y: box.y + 20};
+    const data = {items: [], files, dragOperationsMask: 1};
+    const cdp = await this.page.createCDPSession();
+    for (const type of ['dragEnter', 'dragOver', 'drop'])
+      await cdp.send('Input.dispatchDragEvent', {type, ...at, data});
+  }
+
   async canvasBox() {
     const canvas = await this.page.$('#canvas');
     return canvas.boundingBox();
@@ -267,7 +287,7 @@ class Scenario {
   async startWindowed(query = '') {
     this.answers.push(false);
     await this.open(query);
-    await this.until('the question is asked', () => document.title !== undefined &&
+    await this.until('the question is asked', () =>
       window.quorvale && window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
     const question = this.dialogs.find(d => d.type === 'confirm');
     this.check(question && question.message === 'Start FullScreen?\n\nWould You Like To Run In Fullscreen Mode?',

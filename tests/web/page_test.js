@@ -128,10 +128,9 @@ scenarios.walk = async s => {
   await s.pageShot('ended');
   s.answers.push(false);
   const asked = s.dialogs.length;
-  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await s.markRun();
   await s.page.keyboard.press('Enter');  // the page puts the focus on "Start again"
-  await s.until('the program starts again', () => window.quorvale !== window.quorvaleBefore &&
-    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.untilNewRun('the program starts again');
   s.check(s.dialogs.length === asked + 1 && s.dialogs[asked].type === 'confirm',
     'started again, the program asks its question again');
 };
@@ -251,16 +250,6 @@ function bmp24(width, height, [r, g, b]) {
   return Buffer.concat([header, pixels]);
 }
 
-// Files dropped onto the page as a visitor's file manager drops them.
-async function drop(s, files) {
-  const box = await s.canvasBox();
-  const at = {x: box.x + 20, y: box.y + 20};
-  const data = {items: [], files, dragOperationsMask: 1};
-  const cdp = await s.page.createCDPSession();
-  for (const type of ['dragEnter', 'dragOver', 'drop'])
-    await cdp.send('Input.dispatchDragEvent', {type, ...at, data});
-}
-
 const isGreen = (r, g, b) => g > r + 80 && g > b + 80;
 const isBlue = (r, g, b) => b > r + 80 && b > g + 80;
 
@@ -275,10 +264,9 @@ scenarios.drop = async s => {
   fs.writeFileSync(path.join(folder, 'odd.bmp'), bmp24(64, 64, [0x20, 0xC0, 0x20]));
   s.answers.push(false);
   const asked = s.dialogs.length;
-  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
-  await drop(s, ['WORLD.TXT', 'odd.bmp', 'Lights.bmp'].map(n => path.join(folder, n)));
-  await s.until('a new run draws', () => window.quorvale !== window.quorvaleBefore &&
-    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.markRun();
+  await s.drop(['WORLD.TXT', 'odd.bmp', 'Lights.bmp'].map(n => path.join(folder, n)));
+  await s.untilNewRun('a new run draws');
   s.check(s.dialogs.length === asked + 1 && s.dialogs[asked].type === 'confirm',
     'the dropped world starts with the question');
   const status = await s.page.evaluate(() => document.getElementById('status').textContent);
@@ -299,10 +287,9 @@ scenarios.drop = async s => {
   fs.writeFileSync(path.join(picked, 'Odd.Bmp'), bmp24(64, 64, [0x20, 0x20, 0xC0]));
   fs.writeFileSync(path.join(picked, 'inner', 'ODD.BMP'), bmp24(64, 64, [0x20, 0xC0, 0x20]));
   s.answers.push(false);
-  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await s.markRun();
   await (await s.page.$('#pick-folder')).uploadFile(picked);
-  await s.until('the picked folder draws', () => window.quorvale !== window.quorvaleBefore &&
-    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.untilNewRun('the picked folder draws');
   await s.restPointer();
   await s.captionBecomes(START_CAPTION);
   const blue = await s.settledShot('picked-folder');
@@ -324,12 +311,11 @@ scenarios.long_numbers = async s => {
     .join('\r\n');
   fs.writeFileSync(path.join(folder, 'world.txt'), text, 'latin1');
   s.answers.push(false);
-  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await s.markRun();
   // Picked this time, with the page's file button.
   const picker = await s.page.$('#pick-files');
   await picker.uploadFile(path.join(folder, 'world.txt'));
-  await s.until('a new run draws', () => window.quorvale !== window.quorvaleBefore &&
-    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.untilNewRun('a new run draws');
   await s.restPointer();
   await s.captionBecomes(START_CAPTION);
   compare(s, await s.settledShot('long-numbers'), 'first-view', 'the world of long numbers');
@@ -362,8 +348,8 @@ scenarios.broken = async s => {
 
     const asked = s.dialogs.length;
     const consoleFrom = s.console.length;
-    await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
-    await drop(s, [path.join(folder, 'data', broken.file)]);
+    await s.markRun();
+    await s.drop([path.join(folder, 'data', broken.file)]);
     await s.until(`${broken.what}: the page says the program ended`, () =>
       window.quorvale !== window.quorvaleBefore && !document.getElementById('ended').hidden, null);
     const boxes = s.dialogs.slice(asked).filter(d => d.type === 'alert');
@@ -382,14 +368,13 @@ scenarios.broken = async s => {
   }
 
   s.answers.push(false);
-  await s.page.evaluate(() => { window.quorvaleBefore = window.quorvale; });
+  await s.markRun();
   // By the keyboard, the pointer off the canvas: a pointer crossing the
   // new window would turn the view, on the desktop as here.
   await s.page.mouse.move(2, 2);
   await s.page.focus('#shipped');
   await s.page.keyboard.press('Enter');
-  await s.until('the shipped world plays again', () => window.quorvale !== window.quorvaleBefore &&
-    window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > 2, null);
+  await s.untilNewRun('the shipped world plays again');
   await s.restPointer();
   await s.captionBecomes(START_CAPTION);
   compare(s, await s.settledShot('shipped-again'), 'first-view', 'the shipped world started again');
@@ -406,8 +391,12 @@ function main() {
     process.exit(2);
   }
   if (!fs.existsSync(path.join(options.page, 'quorvale.wasm'))) {
-    console.error(`no page in ${options.page}: build it with scripts/web`);
-    process.exit(77);
+    // Skipped where nobody built the page; on CI the test command builds
+    // it, so there a missing page is a failure, not a skip.
+    const ci = process.env.CI;
+    const onCi = !!ci && ci !== 'false' && ci !== '0';
+    console.error(`no page in ${options.page}: build it with scripts/web${onCi ? ' (on CI the test command builds it)' : ''}`);
+    process.exit(onCi ? 1 : 77);
   }
   new Scenario(name, options).run(scenarios[name]);
 }
