@@ -33,6 +33,7 @@
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
 #include "render/mFont.h"
+#include "support/needs.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -274,9 +275,9 @@ TEST_F(ToggleSoak, TwoHundredTogglesLeaveNoWindowContextOrMemoryBehind) {
   // SDL calls show. On X11, where the program runs, nothing of that kind
   // accumulates.
   if (kUnderAsan) return;
-  if (std::string(SDL_GetCurrentVideoDriver()) != "x11")
-    GTEST_SKIP() << "no X server could be started: resident memory (grown by " << grownKb
-                 << " kB) is judged on X11 only";
+  QUORVALE_NEEDS(std::string(SDL_GetCurrentVideoDriver()) == "x11",
+                 "no X server could be started: resident memory (grown by "
+                     << grownKb << " kB) is judged on X11 only");
   EXPECT_LT(grownKb, kAllowedGrowthKb) << "over " << toggles << " toggles";
 }
 

@@ -15,6 +15,7 @@
 #include "input/caption_number.h"
 #include "input/mCursor.h"
 #include "support/fake_host.h"
+#include "support/needs.h"
 #include "support/no_events.h"
 
 namespace {
@@ -157,8 +158,8 @@ class ScratchGermanLocale {
 
 TEST_F(InputCursor, ACommaLocaleWritesCommas) {
   ScratchGermanLocale german;
-  if (!german.Built())
-    GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (status " << german.Status() << ")";
+  QUORVALE_NEEDS(german.Built(),
+                 "localedef could not build de_DE.UTF-8 (status " << german.Status() << ")");
   german.Select();
   EXPECT_EQ(mCursor::UserDecimalSeparator(), ',');
   EXPECT_EQ(mCursor::CaptionText(24.95f, -5.5f), "Quorvale - 24,95, -5,5");
@@ -171,8 +172,8 @@ TEST_F(InputCursor, ACommaLocaleWritesCommas) {
 
 TEST_F(InputCursor, TheSeparatorIsFoundOnceAndKept) {
   ScratchGermanLocale german;
-  if (!german.Built())
-    GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (status " << german.Status() << ")";
+  QUORVALE_NEEDS(german.Built(),
+                 "localedef could not build de_DE.UTF-8 (status " << german.Status() << ")");
   EXPECT_EQ(mCursor::CaptionText(24.95f, 0), "Quorvale - 24.95, 0");
   // A locale named after the first caption is not looked at...
   german.Select();
