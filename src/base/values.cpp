@@ -79,6 +79,17 @@ std::string Shortened(std::string_view text, std::size_t limit) {
   return out;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
+  };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
 const char* ErrorName(ErrorKind kind) {
   switch (kind) {
     case ErrorKind::InvalidProcedureCall: return "Invalid procedure call or argument";

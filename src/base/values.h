@@ -29,6 +29,8 @@ std::string ShortToken(std::string_view token);
 // taken for UTF-8 and kept as it is: longer than `limit` bytes, its start
 // and its length.
 std::string Shortened(std::string_view text, std::size_t limit);
+// Whether `a` and `b` are the same text but for the case of ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // ---- run-time errors -------------------------------------------------------
 

@@ -78,15 +78,6 @@ std::int16_t ReadCount(const std::string& piece, const std::string& path, int li
   return static_cast<std::int16_t>(count);
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // Why `line`, the first data line, is no header: the near misses a user
 // makes, said as such.
 std::string WhyNoHeader(std::string_view line, int lineNumber) {
@@ -104,9 +95,9 @@ std::string WhyNoHeader(std::string_view line, int lineNumber) {
            "; the header starts in the first column";
   const std::string_view first = line.substr(0, line.find(' '));
   const std::string quoted = base::QuotedToken(first);
-  if (SameIgnoringCase(first, kKeyword))
+  if (base::SameIgnoringCase(first, kKeyword))
     return where + " begins " + quoted + "; the header is written NUMPOLLIES, in capitals";
-  if (first.size() > kKeyword.size() && SameIgnoringCase(first.substr(0, kKeyword.size()), kKeyword))
+  if (first.size() > kKeyword.size() && base::SameIgnoringCase(first.substr(0, kKeyword.size()), kKeyword))
     return where + " begins " + quoted +
            "; one space, not a tab or other character, follows NUMPOLLIES";
   return where + " begins " + quoted + ", not NUMPOLLIES";

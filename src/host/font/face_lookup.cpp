@@ -4,7 +4,7 @@
 #include "host/font/face_lookup.h"
 
 #include <map>
-#include <memory>
+#include <string>
 #include <tuple>
 
 #include "base/values.h"
@@ -57,17 +57,16 @@ const Face& FaceFor(const host::FontRequest& font) {
   if (open != faces.end()) return open->second;
 
   FT_Face face = nullptr;
-  if (FT_New_Face(Library(), m.file.path.c_str(), m.file.index, &face) != 0) {
-    const std::string path = m.file.path;
-    ResolvedRequests().erase(RequestKey(font));
-    base::Raise(base::ErrorKind::FileNotFound, "no font file found for " + Describe(font), path);
-  }
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-    FT_Done_Face(face);
+  const bool opened = FT_New_Face(Library(), m.file.path.c_str(), m.file.index, &face) == 0;
+  if (!opened || !FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+    if (opened) FT_Done_Face(face);
+    // The match is forgotten, so a later request looks again; `m` goes with it.
     const std::string path = m.file.path;
     ResolvedRequests().erase(RequestKey(font));
     base::Raise(base::ErrorKind::FileNotFound,
-                "no outline font file found for " + Describe(font), path);
+                (opened ? "no outline font file found for " : "no font file found for ") +
+                    Describe(font),
+                path);
   }
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   Face& entry = faces[key];

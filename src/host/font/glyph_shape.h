@@ -23,7 +23,6 @@ struct Shape {
   std::map<float, std::vector<float>> solids;  // by extrusion
 };
 
-
 // The flattening tolerance, in em, for a deviation; 0 asks for one design
 // unit of the face, as the platform does.
 double ToleranceEm(const Face& face, float deviation);

@@ -47,18 +47,6 @@ const char* FindLineEnd(const char* p, const char* stop) {
 #endif
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -75,7 +63,7 @@ std::vector<std::string> MatchesInFolder(const std::string& folder, const std::s
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     std::string entry = it->path().filename().string();
-    if (SameIgnoringCase(entry, name)) found.push_back(entry);
+    if (base::SameIgnoringCase(entry, name)) found.push_back(entry);
   }
   std::sort(found.begin(), found.end());
   return found;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <string>
 
+#include "host/posix/monotonic_clock.h"
+
 namespace host {
 namespace {
 
@@ -16,11 +18,7 @@ namespace {
 // wait: a pipe then has a page free, a terminal or a socket at least this.
 constexpr std::size_t kPiece = 512;
 
-long long NowMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
-}
+long long NowMs() { return MonotonicClock().Now() / 1'000'000; }
 
 // While alive, a write to a reader that has gone gives EPIPE instead of
 // ending the program; the SIGPIPE it raised is taken back on the way out.

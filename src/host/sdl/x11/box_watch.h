@@ -7,8 +7,9 @@
 // And SDL's loop hears no signal, so when one asks the program to end, the
 // watch closes the box as its frame's close button would (and ends a box
 // child that never drew, see BoxChildren); the host then ends the program.
-// While the process forks, the watch stands still. Both work on the watch's own server connection, from a
-// thread of its own. Off X11 the watch does nothing.
+// Both work on the watch's own server connection, from a thread of its
+// own, which stands still while the process forks. Off X11 the watch does
+// nothing.
 #pragma once
 
 #include <atomic>
