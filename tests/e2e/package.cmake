@@ -8,11 +8,7 @@ find_program(DPKG_BUILDPACKAGE_EXECUTABLE dpkg-buildpackage)
 find_program(DPKG_ARCHITECTURE_EXECUTABLE dpkg-architecture)
 find_program(LINTIAN_EXECUTABLE lintian)
 if(NOT DPKG_BUILDPACKAGE_EXECUTABLE OR NOT DPKG_ARCHITECTURE_EXECUTABLE OR NOT LINTIAN_EXECUTABLE)
-  # On CI the test command installs them, so there their lack is an error.
-  if(NOT "$ENV{CI}" MATCHES "^(|false|0)$")
-    message(FATAL_ERROR "The package tests need dpkg-dev and lintian")
-  endif()
-  message(STATUS "Package tests skipped: they need dpkg-dev and lintian")
+  quorvale_tests_left_out("The package tests need dpkg-dev and lintian")
   return()
 endif()
 execute_process(COMMAND ${DPKG_ARCHITECTURE_EXECUTABLE} -q DEB_HOST_ARCH
