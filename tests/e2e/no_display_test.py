@@ -21,7 +21,7 @@ def unused_display():
     raise xdrive.DriveError("no free display number")
 
 
-def run_without_display(s, what, env_changes):
+def run_without_display(s, what, env_changes, names):
     env = dict(os.environ)
     for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
         env.pop(key, None)
@@ -39,6 +39,7 @@ def run_without_display(s, what, env_changes):
     s.check(done.returncode == 1, "%s: status 1, not %s" % (what, done.returncode))
     s.check(done.stderr.startswith("Quorvale: cannot open a display"),
             "%s: a plain message on standard error, not %r" % (what, done.stderr))
+    s.check(names in done.stderr, "%s: the message names %s: %r" % (what, names, done.stderr))
     return done
 
 
@@ -92,8 +93,18 @@ def no_glx(s):
 
 
 def body(s):
-    run_without_display(s, "DISPLAY naming no X server", {"DISPLAY": unused_display()})
-    run_without_display(s, "no DISPLAY at all", {})
+    x = unused_display()
+    run_without_display(s, "DISPLAY naming no X server", {"DISPLAY": x}, "the X server " + x)
+    # A runtime folder of its own, as a session has, where no compositor is.
+    runtime = tempfile.mkdtemp(prefix="quorvale-runtime-")
+    try:
+        run_without_display(s, "WAYLAND_DISPLAY naming no compositor",
+                            {"WAYLAND_DISPLAY": "quorvale-no-compositor",
+                             "XDG_RUNTIME_DIR": runtime},
+                            "the Wayland compositor quorvale-no-compositor")
+    finally:
+        os.rmdir(runtime)
+    run_without_display(s, "no display named at all", {}, "DISPLAY nor WAYLAND_DISPLAY")
     no_glx(s)
 
 

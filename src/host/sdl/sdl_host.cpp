@@ -52,7 +52,9 @@ bool SdlHost::Start(std::string* why) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     const std::string drivers = DriverOrder();
     if (drivers.empty()) {
-      if (why != nullptr) *why = "no X server or Wayland display is named (DISPLAY is not set)";
+      if (why != nullptr)
+        *why = "no X server or Wayland compositor is named "
+               "(neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -60,8 +62,14 @@ bool SdlHost::Start(std::string* why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why != nullptr) {
       *why = SDL_GetError();
-      if (const char* d = std::getenv("DISPLAY"); d != nullptr && *d != '\0')
-        *why = std::string("the X server ") + d + " cannot be reached (" + *why + ")";
+      const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0' ? value : nullptr;
+      };
+      if (const char* x = named("DISPLAY"))
+        *why = std::string("the X server ") + x + " cannot be reached (" + *why + ")";
+      else if (const char* wayland = named("WAYLAND_DISPLAY"))
+        *why = std::string("the Wayland compositor ") + wayland + " cannot be reached (" + *why + ")";
     }
     return false;
   }
