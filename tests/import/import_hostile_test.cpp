@@ -163,6 +163,9 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
       {"waits", wall, [](int) { ::pause(); return 0; }, "the reader took longer than 2 s"},
       // A sanitizer build reports the crash by status, not by signal.
       {"crashes", small, [](int) { ::raise(SIGSEGV); return 0; }, "the reader crashed ("},
+      // As the kernel's out-of-memory killer ends it: no time limit was met.
+      {"is killed", small, [](int) { ::raise(SIGKILL); return 0; },
+       "the reader was killed from outside (SIGKILL)"},
       {"gives up", small, [](int) { return 5; }, "the reader failed"},
       {"says too much", small, [](int fd) { std::string s(4096, 'x'); return ::write(fd, s.data(), s.size()) > 0 ? 0 : 1; },
        "the reader gave more than a model can hold"},

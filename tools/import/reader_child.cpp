@@ -107,7 +107,8 @@ std::string RunInChild(const std::string& name, const ChildLimits& limits, std::
   ::close(pipeFds[0]);
   if (stalled || tooLong) ::kill(pid, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage used{};
+  while (::wait4(pid, &status, 0, &used) < 0 && errno == EINTR) {
   }
 
   if (stalled)
@@ -116,9 +117,16 @@ std::string RunInChild(const std::string& name, const ChildLimits& limits, std::
   if (tooLong) throw ImportError(failed + "the reader gave more than a model can hold");
   if (WIFSIGNALED(status)) {
     int sig = WTERMSIG(status);
-    if (sig == SIGXCPU || (sig == SIGKILL))
+    // The hard processor-time limit kills too; any other SIGKILL came from
+    // outside, most often the kernel short of memory.
+    const double cpuUsed = used.ru_utime.tv_sec + used.ru_stime.tv_sec +
+                           (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    if (sig == SIGXCPU || (sig == SIGKILL && cpuUsed >= limits.cpuSeconds))
       throw ImportError(failed + "the reader took longer than " +
                         std::to_string(limits.cpuSeconds) + " s of processor time");
+    if (sig == SIGKILL)
+      throw ImportError(failed + "the reader was killed from outside (SIGKILL), "
+                                 "as the system does when memory runs short");
     // A stack overflow is a SIGSEGV too: deep nesting is the common cause.
     const char* abbrev = ::sigabbrev_np(sig);
     throw ImportError(failed + "the reader crashed (" +
