@@ -1,6 +1,7 @@
 #include "model_fixtures.h"
 
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <array>
 #include <cmath>
@@ -415,12 +416,8 @@ std::string AnimatedGltf() {
 }
 
 std::string StoredZip(const std::string& name, const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : bytes) {
-    crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  crc = ~crc;
+  const auto crc = static_cast<std::uint32_t>(
+      ::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
   const auto size = static_cast<std::uint32_t>(bytes.size());
   auto common = [&](std::string& out) {
     Put<std::uint16_t>(out, 20);  // version needed
