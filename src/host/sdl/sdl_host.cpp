@@ -345,6 +345,9 @@ void SdlHost::DoEvents() {
   SDL_PumpEvents();
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Dispatch(e);
+  if (keyEvents_.Watching())
+    if (Form* f = Find(keyboardForm_); f != nullptr && f->shown)
+      keyEvents_.Watch(*f->events, HeldProbe(f->window));
   windowSystem_->Settle(false);
 }
 
@@ -358,7 +361,10 @@ void SdlHost::Dispatch(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       Form* f = FormOfWindowId(e.key.windowID);
-      if (f == nullptr || !f->shown) return;
+      if (f == nullptr || !f->shown) {
+        keyEvents_.Unheard(e.key);
+        return;
+      }
       keyEvents_.Deliver(e.key, *f->events);
       return;
     }
@@ -377,6 +383,13 @@ void SdlHost::Dispatch(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
           Close(IdOf(*f));
           return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          keyboardForm_ = IdOf(*f);
+          keyEvents_.KeyboardArrived(HeldProbe(f->window));
+          return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (keyboardForm_ == IdOf(*f)) keyboardForm_ = 0;
+          return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -390,6 +403,10 @@ void SdlHost::Dispatch(const SDL_Event& e) {
       return;
     default: return;
   }
+}
+
+KeyEvents::HeldProbe SdlHost::HeldProbe(SDL_Window* window) {
+  return [this, window](SDL_Keycode key) { return windowSystem_->KeyHeld(window, key); };
 }
 
 void SdlHost::CloseEveryShownForm() {

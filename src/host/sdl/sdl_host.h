@@ -135,6 +135,8 @@ class SdlHost : public Host {
   // The displays' modes may have changed: every pace reads its period again.
   void ModesChanged();
   void Dispatch(const SDL_Event& e);
+  // Asks the window system which keys are down on the keyboard `window` is on.
+  KeyEvents::HeldProbe HeldProbe(SDL_Window* window);
   void CloseEveryShownForm();
   void DeleteContextsOf(FormId form);
   void ReleaseDc(HDC dc);
@@ -161,6 +163,8 @@ class SdlHost : public Host {
   WindowSystemMaker makeWindowSystem_;
   std::unique_ptr<WindowSystem> windowSystem_;
   KeyEvents keyEvents_;
+  // The form whose window has the keyboard, as SDL last said; 0 for none.
+  FormId keyboardForm_ = 0;
 };
 
 }  // namespace host::sdl

@@ -109,6 +109,8 @@ bool WindowSystem::ModesChanged(const SDL_Event& event) {
          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
 }
 
+std::optional<bool> WindowSystem::KeyHeld(SDL_Window*, SDL_Keycode) { return std::nullopt; }
+
 int WindowSystem::ShowBox(const SDL_MessageBoxData& data, int* pressed) {
   const auto watch = WatchBox(data.title);
   return SDL_ShowMessageBox(&data, pressed);

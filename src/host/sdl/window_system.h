@@ -5,10 +5,12 @@
 #pragma once
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_messagebox.h>
 #include <SDL2/SDL_video.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/swap_pacing.h"
@@ -96,6 +98,11 @@ class WindowSystem {
   // window moved to another display): the refresh rates are then read
   // again. By default SDL's display events.
   virtual bool ModesChanged(const SDL_Event& event);
+
+  // Whether `key` is down on the keyboard now, as the display server that
+  // shows `window` has it: SDL tells only of the keys it has seen go down
+  // in one of its windows. By default nullopt: not known.
+  virtual std::optional<bool> KeyHeld(SDL_Window* window, SDL_Keycode key);
 
  private:
   std::unique_ptr<PaceClock> clock_;

@@ -3,6 +3,7 @@
 #include "host/sdl/x11/box_watch.h"
 #include "host/sdl/x11/display_refresh.h"
 #include "host/sdl/x11/frame_extents.h"
+#include "host/sdl/x11/held_keys.h"
 
 namespace host::sdl {
 namespace {
@@ -33,6 +34,10 @@ class X11WindowSystem : public WindowSystem {
 
   bool ModesChanged(const SDL_Event& event) override {
     return X11ModesChanged(event) || WindowSystem::ModesChanged(event);
+  }
+
+  std::optional<bool> KeyHeld(SDL_Window* window, SDL_Keycode key) override {
+    return X11KeyHeld(window, key);
   }
 };
 
