@@ -17,6 +17,9 @@
 
 namespace host {
 
+// The client area of a form as it is made, in pixels: frmMain's design.
+inline constexpr int kFormClientWidth = 484, kFormClientHeight = 448;
+
 // ---- handles ---------------------------------------------------------------
 // Small integers; 0 is "none" throughout.
 using FormId = std::uint32_t;   // one frmMain window object
@@ -146,8 +149,9 @@ class Host {
 
   // -- forms --
   // A new frmMain window object, not shown: caption "Quorvale", a title
-  // bar with a close command, client area 484 x 448 pixels, the red
-  // crosshair cursor, and a hidden picture box. `events` must outlive it.
+  // bar with a close command, client area kFormClientWidth x
+  // kFormClientHeight pixels, the red crosshair cursor, and a hidden
+  // picture box. `events` must outlive it.
   virtual FormId CreateForm(FormEvents* events) = 0;
   // Shows the window (non-modal); Form_Resize runs before this returns.
   virtual void Show(FormId form) = 0;

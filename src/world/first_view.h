@@ -3,6 +3,8 @@
 // these, and the importer places models so that this view shows them.
 #pragma once
 
+#include "host/host.h"
+
 namespace FirstView {
 
 // The player's feet; it walks on y = 0 and its eye is this far above.
@@ -21,7 +23,7 @@ inline constexpr double kFieldOfViewDegrees = 45.0;
 inline constexpr double kNearPlane = 0.1, kFarPlane = 100.0;
 
 // The window's client area when it opens, in pixels.
-inline constexpr int kWindowWidth = 484, kWindowHeight = 448;
+inline constexpr int kWindowWidth = host::kFormClientWidth, kWindowHeight = host::kFormClientHeight;
 
 // The title's origin: the centre of its base line, in world units; its
 // letters face +z and are extruded 0.2 towards -z.

@@ -112,21 +112,21 @@ std::string FakeHost::Caption(host::FormId form) { return Get(form).caption; }
 
 float FakeHost::ScaleWidth(host::FormId form) {
   Form& f = Get(form);
-  return f.maximized && f.shown ? static_cast<float>(screenWidthPx) : 484.0f;
+  return static_cast<float>(f.maximized && f.shown ? screenWidthPx : host::kFormClientWidth);
 }
 float FakeHost::ScaleHeight(host::FormId form) {
   Form& f = Get(form);
-  return f.maximized && f.shown ? static_cast<float>(screenHeightPx) : 448.0f;
+  return static_cast<float>(f.maximized && f.shown ? screenHeightPx : host::kFormClientHeight);
 }
 float FakeHost::Width(host::FormId form) {
   Form& f = Get(form);
   if (f.maximized && f.shown) return screenWidthPx * kTwips;
-  return (484.0f + frameWidthPx) * kTwips;
+  return (host::kFormClientWidth + frameWidthPx) * kTwips;
 }
 float FakeHost::Height(host::FormId form) {
   Form& f = Get(form);
   if (f.maximized && f.shown) return screenHeightPx * kTwips;
-  return (448.0f + frameHeightPx) * kTwips;
+  return (host::kFormClientHeight + frameHeightPx) * kTwips;
 }
 
 float FakeHost::ScreenWidth() { return screenWidthPx * kTwips; }

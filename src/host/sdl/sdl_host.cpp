@@ -16,10 +16,9 @@
 namespace host::sdl {
 namespace {
 
-// The form's design: a client area of 484 x 448 pixels, and the platform's
-// 15 twips to a pixel.
-constexpr int kDesignWidth = 484;
-constexpr int kDesignHeight = 448;
+// The form's design size, and the platform's 15 twips to a pixel.
+constexpr int kDesignWidth = kFormClientWidth;
+constexpr int kDesignHeight = kFormClientHeight;
 constexpr float kTwipsPerPixel = 15.0f;
 
 }  // namespace
