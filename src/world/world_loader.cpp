@@ -97,7 +97,8 @@ std::string WhyNoHeader(std::string_view line, int lineNumber) {
   const std::string quoted = base::QuotedToken(first);
   if (base::SameIgnoringCase(first, kKeyword))
     return where + " begins " + quoted + "; the header is written NUMPOLLIES, in capitals";
-  if (first.size() > kKeyword.size() && base::SameIgnoringCase(first.substr(0, kKeyword.size()), kKeyword))
+  if (first.size() > kKeyword.size() &&
+      base::SameIgnoringCase(first.substr(0, kKeyword.size()), kKeyword))
     return where + " begins " + quoted +
            "; one space, not a tab or other character, follows NUMPOLLIES";
   return where + " begins " + quoted + ", not NUMPOLLIES";

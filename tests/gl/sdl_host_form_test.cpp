@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "sdl_events.h"
 
 using namespace host;
 
@@ -92,25 +93,13 @@ class SdlHostForm : public ::testing::Test {
     return {a, b};
   }
 
-  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   void PushKey(Uint32 type, FormId f, SDL_Keycode key, SDL_Scancode scan, Uint8 repeat = 0,
                Uint16 mod = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = SDL_GetWindowID(sdl.NativeWindow(f));
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = scan;
-    e.key.keysym.mod = mod;
-    Push(e);
+    gl_testing::PushKey(type, SDL_GetWindowID(sdl.NativeWindow(f)), key, scan, repeat, mod);
   }
   void PushWindowEvent(FormId f, Uint8 event, Uint32 windowId = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = windowId != 0 ? windowId : SDL_GetWindowID(sdl.NativeWindow(f));
-    e.window.event = event;
-    Push(e);
+    gl_testing::PushWindowEvent(windowId != 0 ? windowId : SDL_GetWindowID(sdl.NativeWindow(f)),
+                                event);
   }
 
   sdl::SdlHost sdl;
@@ -206,7 +195,7 @@ TEST_F(SdlHostForm, KeysMouseAndResizeArriveThroughDoEvents) {
   move.motion.x = 242;
   move.motion.y = 224;
   move.motion.state = SDL_BUTTON_LMASK;
-  Push(move);
+  gl_testing::Push(move);
   // The resize queues SDL's own size-change event.
   SDL_SetWindowSize(sdl.NativeWindow(f), 300, 200);
   EXPECT_TRUE(r.calls.empty()) << "nothing is delivered outside DoEvents";

@@ -13,9 +13,12 @@
 
 #include "gl_window.h"
 #include "host/sdl/sdl_host.h"
+#include "sdl_events.h"
 #include "support/no_events.h"
 
 using namespace host;
+using gl_testing::PushKey;
+using gl_testing::PushWindowEvent;
 
 namespace {
 
@@ -65,44 +68,26 @@ class SdlHostHeldKeys : public ::testing::Test {
   }
   Uint32 WindowId(FormId f) { return SDL_GetWindowID(sdl.NativeWindow(f)); }
 
-  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-  void PushKey(Uint32 type, Uint32 windowId, SDL_Keycode key, SDL_Scancode scan) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = windowId;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = scan;
-    Push(e);
-  }
-  void PushFocus(Uint32 windowId, Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = windowId;
-    e.window.event = event;
-    Push(e);
-  }
-
   // Up goes down in a first window; F1 closes it, SDL lets go of Up there
   // (no form hears that), and a second window takes the keyboard with
   // `upAtFocus` the keyboard's word on Up. The second window's log.
   FormId ReplacedWhileUpIsHeld(KeyLog& second, std::optional<bool> upAtFocus) {
     KeyLog first;
     const FormId a = ShownForm(first);
-    PushFocus(WindowId(a), SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(WindowId(a), SDL_WINDOWEVENT_FOCUS_GAINED);
     PushKey(SDL_KEYDOWN, WindowId(a), SDLK_UP, SDL_SCANCODE_UP);
     sdl.DoEvents();
     EXPECT_EQ(first.calls, Calls{"KeyDown 38"});
     const Uint32 gone = WindowId(a);
     sdl.Close(a);
     PushKey(SDL_KEYUP, gone, SDLK_UP, SDL_SCANCODE_UP);
-    PushFocus(gone, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(gone, SDL_WINDOWEVENT_FOCUS_LOST);
     sdl.DoEvents();
     EXPECT_EQ(first.calls, Calls{"KeyDown 38"}) << "the closed window hears nothing more";
 
     const FormId b = ShownForm(second);
     if (upAtFocus) keyboard[SDLK_UP] = *upAtFocus;
-    PushFocus(WindowId(b), SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(WindowId(b), SDL_WINDOWEVENT_FOCUS_GAINED);
     sdl.DoEvents();
     return b;
   }

@@ -54,8 +54,12 @@ void KeyEvents::Watch(FormEvents& events, const HeldProbe& held) {
   for (auto it = letGo_.begin(); it != letGo_.end();) {
     const LetGo& k = it->second;
     // Not watched until the keyboard has come to a form again.
-    const std::optional<bool> down = k.watched ? held(k.key.sym) : std::optional<bool>();
-    if (!k.watched || down == true) {
+    if (!k.watched) {
+      ++it;
+      continue;
+    }
+    const std::optional<bool> down = held(k.key.sym);
+    if (down == true) {
       ++it;
       continue;
     }

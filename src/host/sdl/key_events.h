@@ -42,8 +42,8 @@ class KeyEvents {
   // keyboard does.
   void KeyboardArrived(const HeldProbe& held);
 
-  // Whether any key is watched, and the watch itself: the release of each
-  // watched key that is up now goes to `events`, the form with the
+  // Whether any key was let go unheard, and the watch itself: the release
+  // of each watched key that is up now goes to `events`, the form with the
   // keyboard.
   bool Watching() const { return !letGo_.empty(); }
   void Watch(FormEvents& events, const HeldProbe& held);

@@ -16,9 +16,7 @@
 namespace host::sdl {
 namespace {
 
-// The form's design size, and the platform's 15 twips to a pixel.
-constexpr int kDesignWidth = kFormClientWidth;
-constexpr int kDesignHeight = kFormClientHeight;
+// The platform's 15 twips to a pixel.
 constexpr float kTwipsPerPixel = 15.0f;
 
 }  // namespace
@@ -68,7 +66,8 @@ bool SdlHost::Start(std::string* why) {
       if (const char* x = named("DISPLAY"))
         *why = std::string("the X server ") + x + " cannot be reached (" + *why + ")";
       else if (const char* wayland = named("WAYLAND_DISPLAY"))
-        *why = std::string("the Wayland compositor ") + wayland + " cannot be reached (" + *why + ")";
+        *why = std::string("the Wayland compositor ") + wayland + " cannot be reached (" + *why +
+               ")";
     }
     return false;
   }
@@ -170,7 +169,7 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  int w = kDesignWidth, h = kDesignHeight;
+  int w = kFormClientWidth, h = kFormClientHeight;
   if (f.maximized) {
     // Made at the screen's place and size from the start: without a window
     // manager nobody resizes it later.
@@ -285,7 +284,7 @@ std::string SdlHost::Caption(FormId form) {
 
 float SdlHost::ScaleWidth(FormId form) {
   const Form* f = Find(form);
-  if (f == nullptr || f->window == nullptr) return kDesignWidth;
+  if (f == nullptr || f->window == nullptr) return kFormClientWidth;
   int w = 0, h = 0;
   SDL_GetWindowSize(f->window, &w, &h);
   return static_cast<float>(w);
@@ -293,7 +292,7 @@ float SdlHost::ScaleWidth(FormId form) {
 
 float SdlHost::ScaleHeight(FormId form) {
   const Form* f = Find(form);
-  if (f == nullptr || f->window == nullptr) return kDesignHeight;
+  if (f == nullptr || f->window == nullptr) return kFormClientHeight;
   // A minimised window has no client area to draw on.
   if (SDL_GetWindowFlags(f->window) & SDL_WINDOW_MINIMIZED) return 0;
   int w = 0, h = 0;
@@ -310,7 +309,7 @@ float SdlHost::Width(FormId form) {
 float SdlHost::Height(FormId form) {
   Form* f = Find(form);
   const FrameExtents e = windowSystem_->FrameExtentsOf(f == nullptr ? nullptr : f->window);
-  int h = kDesignHeight;
+  int h = kFormClientHeight;
   if (f != nullptr && f->window != nullptr) SDL_GetWindowSize(f->window, nullptr, &h);
   return static_cast<float>(h + e.top + e.bottom) * kTwipsPerPixel;
 }
