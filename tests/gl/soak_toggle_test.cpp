@@ -34,6 +34,7 @@
 #include "render/gl_state.h"
 #include "render/mFont.h"
 #include "support/needs.h"
+#include "support/private_x_server.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -85,54 +86,6 @@ long ResidentKb() {
   }
   return -1;
 }
-
-// A private X server for the run, so the windows are real X11 windows with
-// GLX contexts (as the program has them) and nobody else's keys or focus are
-// disturbed. Empty when no X server can be started here.
-class PrivateXServer {
- public:
-  PrivateXServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      int devnull = open("/dev/null", O_RDWR);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return;
-    }
-    // The server writes its display number once it accepts connections.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~PrivateXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  PrivateXServer(const PrivateXServer&) = delete;
-  PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 class ToggleSoak : public ::testing::Test {
  protected:
@@ -216,7 +169,9 @@ class ToggleSoak : public ::testing::Test {
     OpenAndDraw();
   }
 
-  PrivateXServer x_;
+  // The windows are real X11 windows with GLX contexts, as the program has
+  // them, where an X server can be started.
+  testing_support::PrivateXServer x_;
   host::sdl::SdlHost sdl_;
   fs::path dir_, old_;
 };

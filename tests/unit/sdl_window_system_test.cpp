@@ -1,41 +1,18 @@
-// Which SDL video drivers the host tries, and which window system a driver
-// gets, from the environment alone (no display is opened).
+// Which SDL video drivers the host tries, from the environment alone (no
+// display is opened). What each driver's window system does is seen on a
+// real X server, in the GL tier.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <typeinfo>
 
 #include "host/sdl/window_system.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 using host::sdl::DriverOrder;
-using host::sdl::WindowSystem;
-using host::sdl::WindowSystemFor;
-
-// Sets (or, with nullopt, unsets) an environment variable for one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 TEST(WindowSystem, DriversAreTriedForEveryDisplayNamedXFirst) {
   struct Case {
@@ -57,38 +34,6 @@ TEST(WindowSystem, DriversAreTriedForEveryDisplayNamedXFirst) {
         << "DISPLAY=" << c.display.value_or("(unset)")
         << " WAYLAND_DISPLAY=" << c.wayland.value_or("(unset)");
   }
-}
-
-TEST(WindowSystem, AnUnknownDriverGetsTheGenericOne) {
-  const auto offscreen = WindowSystemFor("offscreen");
-  ASSERT_NE(offscreen, nullptr);
-  EXPECT_EQ(typeid(*offscreen), typeid(WindowSystem));
-  // With no driver started and no display named, there is still one.
-  ScopedEnv display("DISPLAY", std::nullopt);
-  ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
-  const auto none = WindowSystemFor(nullptr);
-  ASSERT_NE(none, nullptr);
-  EXPECT_EQ(typeid(*none), typeid(WindowSystem));
-}
-
-TEST(WindowSystem, WaylandHasOneOfItsOwn) {
-  const auto wayland = WindowSystemFor("wayland");
-  ASSERT_NE(wayland, nullptr);
-  EXPECT_NE(typeid(*wayland), typeid(WindowSystem));
-  ScopedEnv display("DISPLAY", std::nullopt);
-  ScopedEnv named("WAYLAND_DISPLAY", "wayland-1");
-  const auto unstarted = WindowSystemFor(nullptr);
-  ASSERT_NE(unstarted, nullptr);
-  EXPECT_EQ(typeid(*unstarted), typeid(*wayland)) << "a box before SDL starts is Wayland's";
-}
-
-TEST(WindowSystem, WithoutADriverTheNamedDisplaysOneIsUsed) {
-  ScopedEnv display("DISPLAY", ":0");
-  const auto x11 = WindowSystemFor("x11");
-  const auto unstarted = WindowSystemFor(nullptr);
-  ASSERT_NE(x11, nullptr);
-  ASSERT_NE(unstarted, nullptr);
-  EXPECT_EQ(typeid(*unstarted), typeid(*x11));
 }
 
 }  // namespace
