@@ -139,6 +139,34 @@ TEST_F(ImportHostileTest, PathsOutOfTheModelsFolderAreNotFollowed) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// A model reached through a link, to the file or to its folder, is read
+// in the folder the link leads to, where the files it names lie; a link in
+// that folder that leads out of it is still refused.
+TEST_F(ImportHostileTest, AModelReachedThroughALinkIsReadInTheFolderItLeadsTo) {
+  fs::create_directories(dir_ / "models" / "kept");
+  fs::create_directory(dir_ / "links");
+  WriteFile(dir_ / "models" / "kept" / "inside.bin", import_fixtures::TriangleBuffer());
+  WriteFile(dir_ / "models" / "kept" / "m.gltf", import_fixtures::GltfWithBufferUri("inside.bin"));
+  fs::create_symlink(dir_ / "models" / "kept" / "m.gltf", dir_ / "links" / "absolute.gltf");
+  fs::create_symlink("../models/kept/m.gltf", dir_ / "links" / "relative.gltf");
+  fs::create_directory_symlink(dir_ / "models" / "kept", dir_ / "links" / "folder");
+  fs::create_symlink("absolute.gltf", dir_ / "links" / "chain.gltf");
+  for (const char* name : {"absolute.gltf", "relative.gltf", "folder/m.gltf", "chain.gltf"}) {
+    SCOPED_TRACE(name);
+    const fs::path model = dir_ / "links" / name;
+    auto run = Import({"--as-is", model.string(), out_.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(model.string() + ": 1 triangle written", 0), 0u) << run.out;
+    EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u);
+    fs::remove_all(out_);
+  }
+  // The buffer the model names is itself a link out of the folder.
+  WriteFile(dir_ / "secret.bin", import_fixtures::TriangleBuffer());
+  fs::create_symlink(dir_ / "secret.bin", dir_ / "models" / "kept" / "out.bin");
+  WriteFile(dir_ / "models" / "kept" / "m.gltf", import_fixtures::GltfWithBufferUri("out.bin"));
+  ExpectRefused(dir_ / "links" / "absolute.gltf", "out.bin: outside the model's folder");
+}
+
 // The limits themselves, on work that breaks each of them.
 TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   using quorvale_import::ChildLimits;

@@ -193,12 +193,19 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string name = Shown(path.string());
   const std::string extension = ExtensionOf(path.string());
   const UpChoice choice = ChooseUp(extension, up);
-  std::filesystem::path folder = path.parent_path();
+  // A model reached through a symbolic link is read where the link leads:
+  // the files it names lie beside the file itself, and that folder is the
+  // one it is confined to. Links inside that folder are still not followed
+  // out of it.
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  const std::filesystem::path& read = ec ? path : real;
+  std::filesystem::path folder = read.parent_path();
   auto owned = std::make_unique<ConfinedIOSystem>(folder.empty() ? "." : folder);
   const ConfinedIOSystem& io = *owned;
   std::string why;
   std::uint64_t size = 0;
-  int fd = io.OpenInside(path.string(), why, &size);
+  int fd = io.OpenInside(read.string(), why, &size);
   if (fd < 0) throw ImportError(name + ": " + why);
   ::close(fd);
   if (size == 0) throw ImportError(name + ": the file is empty");
@@ -207,7 +214,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   importer.SetIOHandler(owned.release());  // the importer owns it from here
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, choice.ignoreDeclared);
   importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
-  const aiScene* scene = importer.ReadFile(path.string(), 0);
+  const aiScene* scene = importer.ReadFile(read.string(), 0);
   if (scene != nullptr) scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent);
   if (scene != nullptr)
     scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure | aiProcess_Triangulate |
