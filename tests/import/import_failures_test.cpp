@@ -301,6 +301,36 @@ TEST_F(ImportFailureTest, LongNamesAreCutWholeCharactersAtATime) {
   EXPECT_LT(run.err.size(), 300u);
 }
 
+// A file name is bytes: those that are not UTF-8 reach neither the
+// terminal nor the world file raw, but as \xHH; valid UTF-8 stays as it is.
+TEST_F(ImportFailureTest, BytesOfANameThatAreNotUtf8AreEscaped) {
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"bad\xff\xfename", "bad\\xFF\\xFEname"},
+      {"cut\xc3", "cut\\xC3"},                      // a sequence cut short
+      {"overlong\xc0\xaf", "overlong\\xC0\\xAF"},    // "/" written in two bytes
+      {"surrogate\xed\xa0\x80", "surrogate\\xED\\xA0\\x80"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // café €
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fs::path model = Model(c.name + ".obj", import_fixtures::BoxObj(1, 1, 1));
+    auto run = Import({"--as-is", model.string(), out_.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind((dir_ / (c.shown + ".obj")).string() + ": 12 triangles", 0), 0u)
+        << run.out;
+    EXPECT_NE(ReadFile(out_ / "data" / "world.txt").find("from " + c.shown + ".obj\n"),
+              std::string::npos);
+    fs::remove_all(out_);
+    // A failure's line the same.
+    fs::remove(model);
+    run = Import({model.string(), out_.string()});
+    EXPECT_EQ(run.err, "quorvale-import: " + (dir_ / (c.shown + ".obj")).string() +
+                           ": No such file or directory\n");
+  }
+}
+
 TEST_F(ImportFailureTest, HelpAndVersion) {
   for (const char* ask : {"--help", "-h"}) {
     auto help = Import({ask});

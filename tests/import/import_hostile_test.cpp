@@ -1,14 +1,19 @@
 // Models made to hurt the reader: endless or deep nesting, files that
-// block, claims of gigabytes, and paths out of the model's folder. Each
+// block, claims of gigabytes, and paths out of the model's folder; and the
+// reader's process itself: its limits, its output, its end. Each
 // ends in one line naming the model and status 1, and nothing is written.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -197,6 +202,17 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
       {"gives up", small, [](int) { return 5; }, "the reader failed"},
       {"says too much", small, [](int fd) { std::string s(4096, 'x'); return ::write(fd, s.data(), s.size()) > 0 ? 0 : 1; },
        "the reader gave more than a model can hold"},
+      // std::terminate with a failed allocation in hand, as when one fails
+      // in a destructor: the memory ran out, whatever the library did.
+      {"runs out where it may not throw", small, [](int) {
+         try {
+           throw std::bad_alloc();
+         } catch (...) {
+           std::terminate();
+         }
+         return 0;
+       },
+       "the reader ran out of the memory allowed"},
       {"opens too much", small, [](int) {
          for (int i = 0; i < 100; ++i)
            if (::open("/dev/null", O_RDONLY) < 0) return 1;
@@ -233,6 +249,83 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   }
   EXPECT_EQ(RunInChild("m.obj", small, 100, [](int fd) { return ::write(fd, "ok", 2) == 2 ? 0 : 1; }),
             "ok");
+}
+
+// What a library prints in the reader reaches neither of the importer's
+// own streams: standard output holds the importer's one line, standard
+// error its one message.
+TEST(ReaderChildTest, WhatTheReaderPrintsIsNotShown) {
+  std::fflush(nullptr);
+  const fs::path caught = fs::temp_directory_path() / ("reader-prints-" + std::to_string(::getpid()));
+  const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  const int out = ::dup(STDOUT_FILENO), err = ::dup(STDERR_FILENO);
+  ::dup2(file, STDOUT_FILENO);
+  ::dup2(file, STDERR_FILENO);
+  std::string reply;
+  try {
+    reply = quorvale_import::RunInChild("m.obj", {}, 100, [](int fd) {
+      std::printf("printed on standard output\n");
+      std::fprintf(stderr, "printed on standard error\n");
+      std::cerr << "and through std::cerr" << std::endl;
+      std::fflush(nullptr);
+      return ::write(fd, "ok", 2) == 2 ? 0 : 1;
+    });
+  } catch (const quorvale_import::ImportError& e) {
+    reply = e.what();
+  }
+  std::fflush(nullptr);
+  ::dup2(out, STDOUT_FILENO);
+  ::dup2(err, STDERR_FILENO);
+  ::close(out);
+  ::close(err);
+  ::close(file);
+  EXPECT_EQ(reply, "ok");
+  EXPECT_EQ(import_fixtures::ReadFile(caught), "");
+  fs::remove(caught);
+}
+
+// The reader ends with the importer that started it, even one killed
+// outright, instead of reading on for a world nobody will write.
+TEST(ReaderChildTest, TheReaderEndsWithItsImporter) {
+  int pids[2];
+  ASSERT_EQ(::pipe(pids), 0);
+  const pid_t importer = ::fork();
+  ASSERT_GE(importer, 0);
+  if (importer == 0) {
+    ::close(pids[0]);
+    try {
+      quorvale_import::RunInChild("m.obj", {}, 100, [&](int) {
+        const pid_t self = ::getpid();
+        if (::write(pids[1], &self, sizeof self) != sizeof self) return 1;
+        for (;;) ::pause();
+        return 0;
+      });
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  ::close(pids[1]);
+  pid_t reader = 0;
+  ASSERT_EQ(::read(pids[0], &reader, sizeof reader), static_cast<ssize_t>(sizeof reader));
+  ::close(pids[0]);
+  ASSERT_EQ(::kill(reader, 0), 0) << "the reader runs";
+  ::kill(importer, SIGKILL);
+  ::waitpid(importer, nullptr, 0);
+  // The reader is the importer's child, so it is reparented and reaped by
+  // whoever adopts it: only whether the process is gone is seen here.
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(reader) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // Gone, or a zombie waiting for its new parent.
+    const std::size_t close = line.rfind(')');
+    gone = !stat || (close != std::string::npos && line.compare(close + 2, 1, "Z") == 0);
+    if (!gone) ::usleep(10000);
+  }
+  EXPECT_TRUE(gone) << "the reader " << reader << " still runs";
+  if (!gone) ::kill(reader, SIGKILL);
 }
 
 }  // namespace
