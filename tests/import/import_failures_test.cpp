@@ -67,6 +67,8 @@ TEST_F(ImportFailureTest, ModelsThatCannotBeImported) {
       {"empty.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
                     "property float y\nproperty float z\nend_header\n", ""},
       {"huge.obj", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "no triangles with finite corners"},
+      {"nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+       "no triangles with corners that are numbers"},
   };
   for (const auto& c : cases) {
     if (!std::string(c.bytes).empty()) WriteFile(dir_ / c.name, c.bytes);
@@ -88,6 +90,21 @@ TEST_F(ImportFailureTest, TrianglesBeyondSinglePrecisionAreLeftOutAndCounted) {
   auto world = import_fixtures::LoadWorldIn(out_);
   ASSERT_EQ(world.size(), 1u);
   EXPECT_EQ(world[0].Corners[1].x, 1.0f);
+}
+
+// A corner that is no number is said to be so: neither beyond single
+// precision nor flat, which it is not.
+TEST_F(ImportFailureTest, CornersThatAreNotNumbersAreCountedApart) {
+  fs::path model = Model("nan.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv nan 0 0\nv 0 -nan 1\nv 1e39 0 0\n"
+                                    "f 1 2 3\nf 1 4 3\nf 5 2 3\nf 6 2 3\n");
+  auto run = Import({"--as-is", model.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; 1 triangle left out for corners beyond single precision; "
+                         "2 triangles left out for corners that are not numbers"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("flat"), std::string::npos) << run.out;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u);
 }
 
 TEST_F(ImportFailureTest, AnExistingWorldIsKeptWithoutForce) {

@@ -144,6 +144,30 @@ TEST_F(ImportHostileTest, PathsOutOfTheModelsFolderAreNotFollowed) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// A model read without files it names that were refused (the meshes of a
+// scene, a material library) says which and why; one that then holds no
+// faces says it too.
+TEST_F(ImportHostileTest, FilesNotReadAreNamed) {
+  fs::create_directory(dir_ / "model");
+  WriteFile(dir_ / "secret.mtl", "newmtl x\n");
+  ASSERT_EQ(::mkfifo((dir_ / "model" / "fifo.mtl").c_str(), 0600), 0);
+  const std::string names = "mtllib ../secret.mtl\nmtllib fifo.mtl\n";
+  WriteFile(dir_ / "model" / "m.obj", names + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  auto run = Import({"--as-is", (dir_ / "model" / "m.obj").string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; not read, as refused: ../secret.mtl: outside the model's folder; "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("fifo.mtl: not a regular file"), std::string::npos) << run.out;
+  // Without faces of its own the model cannot be read, and the files
+  // refused are the first thing said.
+  fs::remove_all(out_);
+  WriteFile(dir_ / "model" / "m.obj", names + "v 0 0 0\n");
+  ExpectRefused(dir_ / "model" / "m.obj",
+                ": files it names are not read, ../secret.mtl: outside the model's folder; ");
+  ExpectRefused(dir_ / "model" / "m.obj", "fifo.mtl: not a regular file");
+}
+
 // A model reached through a link, to the file or to its folder, is read
 // in the folder the link leads to, where the files it names lie; a link in
 // that folder that leads out of it is still refused.
