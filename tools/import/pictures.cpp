@@ -16,9 +16,8 @@
 #include "base/values.h"
 #include "host/box_line.h"
 #include "host/host.h"
-#include "host/sdl/sdl_host.h"
+#include "host/picture/bmp.h"
 #include "import_error.h"
-#include "world/textures.h"
 
 namespace quorvale_import {
 namespace {
@@ -142,16 +141,10 @@ std::string BmpFromPicture(const std::filesystem::path& image) {
 }
 
 std::string ProgramCannotRead(const std::filesystem::path& picture) {
-  // The program's own reader, through its host not started: no display is
-  // needed to decode a picture. One host for the process, as the reader
-  // keeps its picture box for the life of the program.
-  static host::sdl::SdlHost sdlHost;
-  host::Install(&sdlHost);
+  // The program's own BMP reader, which needs no display and no host.
   std::string why;
   try {
-    OGLUtils::PixelArray pixels;
-    std::int32_t height = 0, width = 0;
-    OGLUtils::LoadTextureImage(picture.string(), pixels, height, width);
+    host::picture::DecodeBmp(picture.string());
   } catch (const base::RuntimeError& e) {
     why = host::BoxLine(host::ProductName(), e.BoxText());
   } catch (const std::bad_alloc&) {
