@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/values.h"
+#include "world/textures.h"
 
 namespace OGLUtils {
 
@@ -21,5 +22,14 @@ inline constexpr std::uint64_t kMaxMotPixels = 16384ull * 16384ull;
 // CreateTextures with the world's image at `worldImage` (slots 0-2) and
 // the title's at `titleImage` (slots 3-5).
 base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string& titleImage);
+
+// The three slots of one picture in the texture objects `names` (three of
+// them): nearest, linear, mipmapped.
+void MakeTextureSlots(const std::uint32_t* names, const PixelArray& pixels, std::int32_t height,
+                      std::int32_t width);
+
+// Whether the title's picture set texture coordinates to be generated;
+// what draws with coordinates of its own turns that off and back.
+extern bool TextureGenOn;
 
 }  // namespace OGLUtils

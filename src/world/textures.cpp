@@ -8,11 +8,13 @@
 #include "app/frmMain.h"
 #include "base/little_endian.h"
 #include "host/files.h"
+#include "world/materials.h"
 #include "world/texture_images.h"
 
 namespace OGLUtils {
 
 std::array<std::uint32_t, 6> TextureNames{};
+bool TextureGenOn = false;
 
 namespace {
 
@@ -69,6 +71,13 @@ void LoadMot(const std::string& path, PixelArray& pixels, std::int32_t& height,
 // comes from a copy with room for that overhang (the picture still shears,
 // as it would anywhere, but nothing outside the array is read).
 void MakeSlots(int base, const PixelArray& pixels, std::int32_t height, std::int32_t width) {
+  MakeTextureSlots(&TextureNames[base], pixels, height, width);
+}
+
+}  // namespace
+
+void MakeTextureSlots(const std::uint32_t* names, const PixelArray& pixels, std::int32_t height,
+                      std::int32_t width) {
   const std::uint8_t* data = pixels.data();
   PixelArray padded;
   std::size_t tight = 3 * static_cast<std::size_t>(width);
@@ -79,21 +88,23 @@ void MakeSlots(int base, const PixelArray& pixels, std::int32_t height, std::int
     data = padded.data();
   }
 
-  glBindTexture(GL_TEXTURE_2D, TextureNames[base]);
+  glBindTexture(GL_TEXTURE_2D, names[0]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
 
-  glBindTexture(GL_TEXTURE_2D, TextureNames[base + 1]);
+  glBindTexture(GL_TEXTURE_2D, names[1]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
 
-  glBindTexture(GL_TEXTURE_2D, TextureNames[base + 2]);
+  glBindTexture(GL_TEXTURE_2D, names[2]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
 }
+
+namespace {
 
 // Loads one image for upload. False when the path names neither kind of
 // file: the loader then fills nothing, and an upload would read an empty
@@ -173,6 +184,7 @@ base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string
   base::Bool16 result = base::False;
   PixelArray pixels;
   std::int32_t height = 0, width = 0;
+  TextureGenOn = false;
   glGenTextures(6, TextureNames.data());
   if (LoadForUpload(worldImage, pixels, height, width)) {
     result = base::True;
@@ -184,11 +196,16 @@ base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
+    TextureGenOn = true;
   }
   PixelArray().swap(pixels);
   return result;
 }
 
-base::Bool16 CreateTextures() { return CreateTexturesFrom(kWorldImagePath, kTitleImagePath); }
+base::Bool16 CreateTextures() {
+  const base::Bool16 made = CreateTexturesFrom(kWorldImagePath, kTitleImagePath);
+  world_materials::CreateTextures();
+  return made;
+}
 
 }  // namespace OGLUtils
