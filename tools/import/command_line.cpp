@@ -12,10 +12,12 @@
 
 #include "floor.h"
 #include "import_error.h"
+#include "materials_writer.h"
 #include "model_reader.h"
 #include "pictures.h"
 #include "placement.h"
 #include "simplify.h"
+#include "triangle_looks.h"
 #include "world_folder.h"
 #include "world_writer.h"
 
@@ -37,9 +39,10 @@ constexpr const char* kHelp =
     "and FBX as they declare, the rest as y up), set on a floor of its own, and by\n"
     "default sized and set down ahead of the start point, where the first view\n"
     "shows it whole and clear of the title. A model of more triangles than a\n"
-    "world holds (32767) is simplified. Its own textures and texture coordinates\n"
-    "do not change the look: the program makes every world's picture\n"
-    "coordinates itself, from data/ODD.BMP.\n"
+    "world holds (32767) is simplified. Its own textures (as pictures of at most\n"
+    "1024 x 1024, up to 16), colours and vertex colours are written beside the\n"
+    "world in data/materials.txt and data/LOOKnn.BMP; the floor, and meshes\n"
+    "without a look of their own, wear data/ODD.BMP.\n"
     "\n"
     "Options:\n"
     "  --up AXIS            the file's axis that points up: x, y, z, -x, -y or -z\n"
@@ -53,6 +56,8 @@ constexpr const char* kHelp =
     "                       is a level to walk inside); no floor unless --floor\n"
     "  --floor, --no-floor  add a level floor under the model, or leave it out\n"
     "  --picture IMAGE      use IMAGE (PNG, JPEG, TGA or BMP) as data/ODD.BMP\n"
+    "  --no-materials       leave out the model's own textures and colours: every\n"
+    "                       triangle wears data/ODD.BMP\n"
     "  --max-triangles N    simplify to at most N triangles (1 to 32767), the\n"
     "                       floor's 2 included\n"
     "  --force              replace an existing world.txt, data/ODD.BMP for\n"
@@ -151,6 +156,9 @@ Request Parse(int argc, const char* const* argv, Options& options) {
     } else if (name == "--as-is") {
       noValue();
       options.asIs = true;
+    } else if (name == "--no-materials") {
+      noValue();
+      options.looks = false;
     } else if (name == "--real-size") {
       noValue();
       options.realSize = true;
@@ -269,13 +277,15 @@ std::string Import(const Options& options, const fs::path& shipped) {
   if (options.picture) odd = BmpFromPicture(*options.picture);
 
   Model model = ReadModelConfined(options.model, options.up);
-  const std::size_t dropped = DropFlatAndRepeated(model.triangles);
+  if (!options.looks) model.looks = ModelLooks{};
+  const std::size_t dropped = DropFlatAndRepeatedWithLooks(model.triangles, model.looks);
   if (model.triangles.empty())
     throw ImportError(Shown(options.model.string()) + ": every triangle is flat or a repeat");
   const bool floor = options.floor.value_or(!options.asIs);
   const std::size_t budget = options.maxTriangles - (floor ? kFloorTriangles : 0);
   const std::size_t read = model.triangles.size();
-  std::vector<OGLUtils::WorldTriangle> triangles = Simplify(model.triangles, budget);
+  std::vector<OGLUtils::WorldTriangle> triangles =
+      SimplifyWithLooks(model.triangles, model.looks, budget);
   model.triangles = {};
   if (triangles.empty())
     throw ImportError(Shown(options.model.string()) + ": simplifying left no triangles");
@@ -305,6 +315,22 @@ std::string Import(const Options& options, const fs::path& shipped) {
   header.dropped = dropped;
   header.floor = floor;
   const std::string text = WorldText(header, triangles);
+  const fs::path materialsPath =
+      FindIgnoringCase(data, kMaterialsFile).value_or(data / kMaterialsFile);
+  const bool looks = model.looks.Any();
+  MaterialFiles materials;
+  if (looks) materials = MaterialsFor(model.looks, options.model.filename().string());
+  std::vector<fs::path> lookPaths;
+  for (const auto& [name, bytes] : materials.pictures)
+    lookPaths.push_back(FindIgnoringCase(data, name).value_or(data / name));
+  if (!options.force) {
+    // The looks of another world would be drawn on this one.
+    for (const fs::path& p : lookPaths)
+      if (fs::exists(fs::symlink_status(p, ec)))
+        throw ImportError(Shown(p.string()) + " already exists; --force replaces it");
+    if (fs::exists(fs::symlink_status(materialsPath, ec)))
+      throw ImportError(Shown(materialsPath.string()) + " already exists; --force replaces it");
+  }
 
   Made made;
   made.Folders(data);
@@ -317,6 +343,23 @@ std::string Import(const Options& options, const fs::path& shipped) {
   for (const char* picture : kPictures)
     if (!FindIgnoringCase(data, picture)) made.File(data / picture);
   int copied = CopyMissingPictures(shipped, data);
+  // The looks before the world, each file whole: the program reads them
+  // only beside a world, and an old world's looks do not outlive it.
+  for (std::size_t i = 0; i < lookPaths.size(); ++i) {
+    const bool existed = fs::exists(fs::symlink_status(lookPaths[i], ec));
+    WriteWhole(lookPaths[i], materials.pictures[i].second, true);
+    if (!existed) made.File(lookPaths[i]);
+  }
+  if (looks) {
+    const bool existed = fs::exists(fs::symlink_status(materialsPath, ec));
+    WriteWhole(materialsPath, materials.text, true);
+    if (!existed) made.File(materialsPath);
+  } else if (fs::exists(fs::symlink_status(materialsPath, ec))) {
+    fs::remove(materialsPath, ec);
+    if (ec)
+      throw ImportError(Shown(materialsPath.string()) + ": cannot remove the old world's looks: " +
+                        ec.message());
+  }
   const bool worldExisted = fs::exists(fs::symlink_status(world, ec));
   WriteWhole(world, text, options.force);
   if (!worldExisted) made.File(world);
@@ -328,6 +371,12 @@ std::string Import(const Options& options, const fs::path& shipped) {
   line += " written to " + Shown(world.string()) + " at scale " + Brief(placement.scale) +
           ", offset " + Brief(placement.offset[0]) + "," + Brief(placement.offset[1]) + "," +
           Brief(placement.offset[2]) + "; " + model.up;
+  if (looks)
+    line += "; its own looks in " + std::to_string(materials.runs) +
+            (materials.runs == 1 ? " run" : " runs") +
+            (materials.pictures.empty() ? "" : ", " + std::to_string(materials.pictures.size()) +
+                                                   (materials.pictures.size() == 1 ? " picture" : " pictures"));
+  for (const std::string& note : model.looks.notes) line += "; " + note;
   if (options.picture) line += "; the picture from " + Shown(options.picture->filename().string());
   if (!replace.empty()) line += "; unreadable pictures replaced";
   if (copied > 0) line += copied == 2 ? "; both pictures copied" : "; one picture copied";

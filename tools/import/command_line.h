@@ -25,6 +25,7 @@ struct Options {
   std::optional<std::filesystem::path> picture;  // becomes data/ODD.BMP
   bool force = false;
   std::size_t maxTriangles = 32767;
+  bool looks = true;  // the model's own textures and colours (data/materials.txt)
 };
 
 // Runs the tool: `shipped` is where the shipped pictures lie. Prints one

@@ -108,9 +108,10 @@ bool Narrow(double value, float& out) {
 
 class Collector {
  public:
-  Collector(const aiScene& scene, Model& model) : scene_(scene), model_(model) {}
+  Collector(const aiScene& scene, Model& model, LookReader& looks)
+      : scene_(scene), model_(model), looks_(looks) {}
 
-  void Mesh(const aiMesh& mesh, const Transform& to) {
+  void Mesh(const aiMesh& mesh, const Transform& to, unsigned index) {
     const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       const aiFace& face = mesh.mFaces[f];
@@ -140,6 +141,7 @@ class Collector {
         throw ImportError("more than " + std::to_string(kMaxModelTriangles) +
                           " triangles, too many to import");
       model_.triangles.push_back(triangle);
+      looks_.Keep(index, face.mIndices);
     }
   }
 
@@ -154,7 +156,7 @@ class Collector {
       Transform here = parent * Transform::From(node->mTransformation);
       for (unsigned i = 0; i < node->mNumMeshes; ++i) {
         unsigned m = node->mMeshes[i];
-        if (m < scene_.mNumMeshes && scene_.mMeshes[m] != nullptr) Mesh(*scene_.mMeshes[m], here);
+        if (m < scene_.mNumMeshes && scene_.mMeshes[m] != nullptr) Mesh(*scene_.mMeshes[m], here, m);
       }
       for (unsigned i = node->mNumChildren; i-- > 0;) pending.emplace_back(node->mChildren[i], here);
     }
@@ -163,6 +165,7 @@ class Collector {
  private:
   const aiScene& scene_;
   Model& model_;
+  LookReader& looks_;
 };
 
 
@@ -227,7 +230,9 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   model.up = choice.why;
   Transform top = FromTurn(choice.turn);
   if (!choice.ignoreDeclared) top = top * DeclaredTurn(*scene);
-  Collector(*scene, model).Nodes(scene->mRootNode, top);
+  LookReader looks(*scene, io, folder.empty() ? "." : folder, model.looks);
+  Collector(*scene, model, looks).Nodes(scene->mRootNode, top);
+  looks.Finish();
   if (model.triangles.empty())
     throw ImportError(name + ": " +
                       (model.unusable > 0 ? "the model has no triangles with finite corners"
@@ -269,6 +274,10 @@ int Answer(int fd, const Model& model, std::string error) {
   bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, up.data(), up.size()) &&
             WriteAll(fd, error.data(), error.size()) &&
             WriteAll(fd, model.triangles.data(), model.triangles.size() * sizeof(OGLUtils::WorldTriangle));
+  if (ok && error.empty()) {
+    const std::string looks = EncodeLooks(model.looks);
+    ok = WriteAll(fd, looks.data(), looks.size());
+  }
   return ok ? 0 : kWorkFailed;
 }
 
@@ -277,7 +286,8 @@ int Answer(int fd, const Model& model, std::string error) {
 Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string reply = RunInChild(
       path.string(), ChildLimits{},
-      sizeof(ReplyHeader) + 2 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle),
+      sizeof(ReplyHeader) + 2 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle) +
+          MaxLooksBytes(kMaxModelTriangles),
       [&](int fd) {
         try {
           return Answer(fd, ReadModel(path, up), {});
@@ -294,7 +304,7 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   std::size_t at = sizeof h;
   if (h.upBytes > kMaxReplyText || h.errorBytes > kMaxReplyText ||
       h.triangles > kMaxModelTriangles ||
-      reply.size() != at + h.upBytes + h.errorBytes + h.triangles * sizeof(OGLUtils::WorldTriangle))
+      reply.size() < at + h.upBytes + h.errorBytes + h.triangles * sizeof(OGLUtils::WorldTriangle))
     throw broken();
   Model model;
   model.up.assign(reply, at, h.upBytes);
@@ -306,6 +316,9 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   model.metresPerUnit = h.metresPerUnit;
   model.triangles.resize(h.triangles);
   std::memcpy(model.triangles.data(), reply.data() + at, h.triangles * sizeof(OGLUtils::WorldTriangle));
+  at += h.triangles * sizeof(OGLUtils::WorldTriangle);
+  if (!DecodeLooks(std::string_view(reply).substr(at), model.triangles.size(), model.looks))
+    throw broken();
   return model;
 }
 
