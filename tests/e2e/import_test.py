@@ -155,7 +155,9 @@ def body(s, importer):
             % (done.returncode, done.stderr.strip()))
     s.check(done.stdout.count("\n") == 1 and "20 triangles" in done.stdout,
             "the import says what it did in one line: %r" % done.stdout)
-    s.check(done.stderr == "", "the import writes nothing on standard error: %r" % done.stderr)
+    s.check(done.stderr == "quorvale-import: %s: taken as y up, as OBJ files mostly are; "
+            "--up z for a model made z up\n" % model,
+            "standard error says only which way up the model was taken: %r" % done.stderr)
     for name in ("world.txt", "ODD.BMP", "LIGHTS.BMP"):
         s.check(os.path.isfile(os.path.join(folder, "data", name)), "the folder holds data/" + name)
     if s.failures:

@@ -18,6 +18,7 @@
 #include "placement.h"
 #include "simplify.h"
 #include "triangle_looks.h"
+#include "up_axis.h"
 #include "world_folder.h"
 #include "world_writer.h"
 
@@ -35,14 +36,12 @@ constexpr const char* kHelp =
     "FOLDER is the model's name beside it unless given. Play the world with\n"
     "'quorvale FOLDER', or by starting the program inside FOLDER.\n"
     "\n"
-    "The model is turned to stand y up (STL and 3MF are taken as z up, COLLADA\n"
-    "and FBX as they declare, the rest as y up), set on a floor of its own, and by\n"
-    "default sized and set down ahead of the start point, where the first view\n"
-    "shows it whole and clear of the title. A model of more triangles than a\n"
-    "world holds (32767) is simplified. Its own textures (as pictures of at most\n"
-    "1024 x 1024, up to 16), colours and vertex colours are written beside the\n"
-    "world in data/materials.txt and data/LOOKnn.BMP; the floor, and meshes\n"
-    "without a look of their own, wear data/ODD.BMP.\n"
+    "@TURN@\n"
+    "\n"
+    "A model of more triangles than a world holds (32767) is simplified. Its own\n"
+    "textures (as pictures of at most 1024 x 1024, up to 16), colours and vertex\n"
+    "colours are written beside the world in data/materials.txt and LOOKnn.BMP;\n"
+    "the floor, and meshes without a look of their own, wear data/ODD.BMP.\n"
     "\n"
     "Options:\n"
     "  --up AXIS            the file's axis that points up: x, y, z, -x, -y or -z\n"
@@ -72,6 +71,37 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 when the world was written, 1 when the import failed,\n"
     "2 for a command line that cannot be used.\n";
+
+// The words of `text` in lines of at most 78 columns.
+std::string Wrapped(const std::string& text) {
+  std::string out, line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > 78) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return out + line;
+}
+
+// The help, its list of formats taken as z up from the importer's table.
+std::string Help() {
+  std::string help = kHelp;
+  const std::string turn = Wrapped(
+      "The model is turned to stand y up (" + ZUpFormats() +
+      " are taken as z up, COLLADA and FBX as they declare, the rest as y up; the line on "
+      "standard error says which, and --up changes it), set on a floor of its own, and by "
+      "default sized and set down ahead of the start point, where the first view shows it "
+      "whole and clear of the title.");
+  help.replace(help.find("@TURN@"), 6, turn);
+  return help;
+}
 
 struct UsageError {
   std::string what;
@@ -261,7 +291,7 @@ std::vector<fs::path> UnreadablePictures(const fs::path& data, bool force) {
 
 }  // namespace
 
-std::string Import(const Options& options, const fs::path& shipped) {
+std::string Import(const Options& options, const fs::path& shipped, std::string* up) {
   const fs::path folder = options.folder.value_or(DefaultFolderFor(options.model));
   const fs::path data = DataFolderOf(folder);
   const fs::path world = FindIgnoringCase(data, "world.txt").value_or(data / "world.txt");
@@ -277,6 +307,7 @@ std::string Import(const Options& options, const fs::path& shipped) {
   if (options.picture) odd = BmpFromPicture(*options.picture);
 
   Model model = ReadModelConfined(options.model, options.up);
+  if (up != nullptr) *up = model.up;
   if (!options.looks) model.looks = ModelLooks{};
   const std::size_t dropped = DropFlatAndRepeatedWithLooks(model.triangles, model.looks);
   if (model.triangles.empty())
@@ -392,7 +423,7 @@ int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostrea
   try {
     switch (Parse(argc, argv, options)) {
       case Request::Help:
-        out << kHelp;
+        out << Help();
         return 0;
       case Request::Version:
         out << "quorvale-import " QUORVALE_VERSION "\n";
@@ -405,7 +436,12 @@ int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostrea
     return 2;
   }
   try {
-    out << Import(options, shipped) << "\n";
+    std::string up;
+    const std::string line = Import(options, shipped, &up);
+    out << line << "\n";
+    // Which way up the model was taken, where a user looking at a model on
+    // its back will look first, with how to change it.
+    err << "quorvale-import: " << Shown(options.model.string()) << ": taken as " << up << "\n";
     return 0;
   } catch (const ImportError& e) {
     err << "quorvale-import: " << e.what() << "\n";

@@ -35,8 +35,10 @@ struct Options {
 int Main(int argc, const char* const* argv, const std::filesystem::path& shipped,
          std::ostream& out, std::ostream& err);
 
-// One import as `options` ask; returns the line that says what it did.
-// Throws ImportError.
-std::string Import(const Options& options, const std::filesystem::path& shipped);
+// One import as `options` ask; returns the line that says what it did,
+// and in `up` which way up the model was taken and why. Throws
+// ImportError.
+std::string Import(const Options& options, const std::filesystem::path& shipped,
+                   std::string* up = nullptr);
 
 }  // namespace quorvale_import
