@@ -47,9 +47,7 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
       // ones the title's picture has generated.
       glDisable(GL_TEXTURE_GEN_S);
       glDisable(GL_TEXTURE_GEN_T);
-      glBindTexture(GL_TEXTURE_2D,
-                    base::At(world_materials::TextureNames,
-                             3LL * run.picture + static_cast<long long>(OGLUtils::TextureFilter)));
+      world_materials::BindSlot(run.picture, OGLUtils::TextureFilter);
       for (long long i = first; i < end; ++i) Plain(t[i]);
       if (OGLUtils::TextureGenOn) {
         glEnable(GL_TEXTURE_GEN_S);
@@ -57,16 +55,14 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
       }
       break;
     case Look::Colour:
-      glDisable(GL_TEXTURE_2D);
+      world_materials::BindWhite();
       glColor3f(run.colour[0] / 255.0f, run.colour[1] / 255.0f, run.colour[2] / 255.0f);
       for (long long i = first; i < end; ++i) Plain(t[i]);
-      glEnable(GL_TEXTURE_2D);
       break;
     case Look::Corners: {
-      glDisable(GL_TEXTURE_2D);
+      world_materials::BindWhite();
       const std::uint8_t* rgb = loaded.corners.data() + run.corners;
       for (long long i = first; i < end; ++i, rgb += 9) Coloured(t[i], rgb);
-      glEnable(GL_TEXTURE_2D);
       break;
     }
   }

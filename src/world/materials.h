@@ -17,11 +17,13 @@ namespace world_materials {
 inline constexpr const char* kMaterialsPath = "data/materials.txt";
 
 // Bounds that keep a world's start and its frames near those of a world
-// without looks: at most 16 pictures, each no more than 1024 pixels a
-// side, 4 Mi pixels in all; at most one run for each triangle.
+// without looks: at most 16 pictures, each no more than 512 pixels a side,
+// 256 Ki pixels in all (one of 512 x 512, four of 256 x 256); at most one
+// run for each triangle. Reading, decoding and uploading a picture costs
+// some 20 to 40 ns a pixel.
 inline constexpr int kMaxPictures = 16;
-inline constexpr std::int32_t kMaxPictureSide = 1024;
-inline constexpr std::uint64_t kMaxPixelsInAll = 1ull << 22;
+inline constexpr std::int32_t kMaxPictureSide = 512;
+inline constexpr std::uint64_t kMaxPixelsInAll = 1ull << 18;
 
 enum class Look { Picture, Colour, Corners };
 
@@ -61,5 +63,11 @@ void LoadMaterials();
 // The texture objects of Loaded's pictures in the current GL context; no
 // GL call at all without pictures.
 void CreateTextures();
+
+// Binds the texture of `picture` (from 0) for `filter` (0 nearest, 1
+// linear, 2 mipmapped), filling it from the picture the first time.
+std::uint32_t BindSlot(int picture, int filter);
+// Binds a texture of one white texel, for colours.
+void BindWhite();
 
 }  // namespace world_materials

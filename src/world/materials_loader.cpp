@@ -92,15 +92,8 @@ class Reader {
       end = run.first + run.count;
       if (run.look == Look::Corners) {
         run.corners = m.corners.size();
-        for (int t = 0; t < run.count; ++t) {
-          const std::vector<std::string> c = Next("the corner colours of a triangle");
-          if (c.size() != 9)
-            Fail(base::ErrorKind::SubscriptOutOfRange,
-                 "a line of corner colours holds 9 numbers (R G B of each corner), found " +
-                     std::to_string(c.size()));
-          for (const std::string& v : c)
-            m.corners.push_back(static_cast<std::uint8_t>(Number(v, 0, 255, "colour")));
-        }
+        m.corners.reserve(m.corners.size() + 9 * static_cast<std::size_t>(run.count));
+        for (int t = 0; t < run.count; ++t) CornerLine(m.corners);
       }
       m.runs.push_back(run);
     }
@@ -137,6 +130,35 @@ class Reader {
       if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) ++words;
     if (words > 16) Fail(base::ErrorKind::Overflow, "the line holds more than 16 words");
     return OGLUtils::SplitTokens(std::string(line), ' ');
+  }
+
+  // A line of nine colour parts, read in place: a world may hold
+  // thousands of them.
+  void CornerLine(std::vector<std::uint8_t>& out) {
+    std::string_view line;
+    if (!DataLine(line))
+      base::Raise(base::ErrorKind::InputPastEndOfFile,
+                  "the file ends before the corner colours of a triangle", path_, file_.LineNumber());
+    int found = 0;
+    std::size_t at = 0;
+    for (;;) {
+      while (at < line.size() && line[at] == ' ') ++at;
+      if (at == line.size()) break;
+      std::size_t end = line.find(' ', at);
+      if (end == std::string_view::npos) end = line.size();
+      if (++found > 9) break;
+      const std::string_view word = line.substr(at, end - at);
+      unsigned value = 0;
+      auto [stop, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (ec != std::errc() || stop != word.data() + word.size() || value > 255)
+        Number(std::string(word), 0, 255, "colour");  // says what is wrong
+      out.push_back(static_cast<std::uint8_t>(value));
+      at = end;
+    }
+    if (found != 9)
+      Fail(base::ErrorKind::SubscriptOutOfRange,
+           "a line of corner colours holds 9 numbers (R G B of each corner), found " +
+               (found > 9 ? std::string("more") : std::to_string(found)));
   }
 
   void Expect(const std::vector<std::string>& w, std::initializer_list<const char*> words,
@@ -183,12 +205,12 @@ class Reader {
     if (p.width > kMaxPictureSide || p.height > kMaxPictureSide)
       base::Raise(base::ErrorKind::InvalidPicture,
                   "the picture is " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-                      " pixels; a world's own pictures are at most 1024 a side",
+                      " pixels; a world's own pictures are at most 512 a side",
                   p.path);
     pixelsSoFar += static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height);
     if (pixelsSoFar > kMaxPixelsInAll)
       Fail(base::ErrorKind::OutOfMemory,
-           "the pictures hold more than 4,194,304 pixels in all, the most a world's own take");
+           "the pictures hold more than 262,144 pixels in all, the most a world's own take");
     return p;
   }
 

@@ -76,32 +76,45 @@ void MakeSlots(int base, const PixelArray& pixels, std::int32_t height, std::int
 
 }  // namespace
 
-void MakeTextureSlots(const std::uint32_t* names, const PixelArray& pixels, std::int32_t height,
-                      std::int32_t width) {
-  const std::uint8_t* data = pixels.data();
-  PixelArray padded;
+const std::uint8_t* UploadData(const PixelArray& pixels, std::int32_t height, std::int32_t width,
+                               PixelArray& padded) {
   std::size_t tight = 3 * static_cast<std::size_t>(width);
   std::size_t stride = (tight + 3) & ~static_cast<std::size_t>(3);
   if (stride != tight && height > 1) {
     padded.assign(stride * static_cast<std::size_t>(height), 0);
     std::memcpy(padded.data(), pixels.data(), pixels.size());
-    data = padded.data();
+    return padded.data();
   }
+  return pixels.data();
+}
 
-  glBindTexture(GL_TEXTURE_2D, names[0]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+void MakeTextureSlot(std::uint32_t name, int filter, const std::uint8_t* data, std::int32_t height,
+                     std::int32_t width) {
+  glBindTexture(GL_TEXTURE_2D, name);
+  switch (filter) {
+    case 0:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+      break;
+    case 1:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+      break;
+    default:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+      gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
+      break;
+  }
+}
 
-  glBindTexture(GL_TEXTURE_2D, names[1]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
-
-  glBindTexture(GL_TEXTURE_2D, names[2]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
+void MakeTextureSlots(const std::uint32_t* names, const PixelArray& pixels, std::int32_t height,
+                      std::int32_t width) {
+  PixelArray padded;
+  const std::uint8_t* data = UploadData(pixels, height, width, padded);
+  for (int filter = 0; filter < 3; ++filter) MakeTextureSlot(names[filter], filter, data, height, width);
 }
 
 namespace {

@@ -146,19 +146,28 @@ TEST_F(MaterialFrameTest, AnEmptyLookFileDrawsAsNoFileBitForBit) {
   EXPECT_EQ(Frame("materials_no_runs.bmp"), without);
 }
 
-TEST_F(MaterialFrameTest, TheFilterKeyPicksTheLooksTextureAsTheWorlds) {
+GLint Level0Width(std::uint32_t name) {
+  GLint width = 0;
+  glBindTexture(GL_TEXTURE_2D, name);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  return width;
+}
+
+TEST_F(MaterialFrameTest, TheFilterKeyPicksTheLooksTextureAsTheWorldsFilledAtItsFirstUse) {
   Looks("RUNS 1\nPICTURE 1 1 2\n");
   StartContext();
+  const GLint minFilter[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST};
   for (int filter = 0; filter < 3; ++filter) {
     SCOPED_TRACE(filter);
+    const std::uint32_t name = world_materials::TextureNames[filter];
+    EXPECT_EQ(Level0Width(name), 0) << "filled before its filter is used";
     OGLUtils::TextureFilter = filter;
-    // One colour a slot, so the frame tells which was bound.
-    const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(40 * filter), 200, 90};
-    glBindTexture(GL_TEXTURE_2D, world_materials::TextureNames[filter]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     const auto frame = Frame("materials_filter.bmp");
-    EXPECT_EQ(Count(frame, static_cast<std::uint32_t>(40 * filter) << 16 | 200 << 8 | 90),
-              gl.Width() * gl.Height());
+    EXPECT_EQ(Count(frame, kLook), gl.Width() * gl.Height());
+    EXPECT_EQ(Level0Width(name), 4);
+    GLint param = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &param);
+    EXPECT_EQ(param, minFilter[filter]);
   }
 }
 
@@ -172,7 +181,7 @@ TEST_F(MaterialFrameTest, ANewContextGetsTheLooksTexturesAnew) {
     OGLUtils::SetProjection(second.Width(), second.Height());
     ASSERT_EQ(OGLUtils::SetupGLState(), base::True);
     ASSERT_EQ(world_materials::TextureNames.size(), 3u);
-    for (std::uint32_t name : world_materials::TextureNames) EXPECT_TRUE(glIsTexture(name));
+    for (std::uint32_t name : world_materials::TextureNames) EXPECT_NE(name, 0u);
     mFont::FontListBase = glGenLists(256);
     host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
                                 host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data());

@@ -94,8 +94,8 @@ TEST_F(WorldMaterialsTest, PicturesColoursAndCornerColoursAreReadInOrder) {
 
 TEST_F(WorldMaterialsTest, EveryFaultNamesTheFileAndLineAndLeavesNoLooks) {
   Picture("A.BMP", 4, 4);
-  Picture("WIDE.BMP", 1025, 2);
-  Picture("BIG.BMP", 1024, 1024);
+  Picture("WIDE.BMP", 513, 2);
+  Picture("BIG.BMP", 512, 512);
   const std::string head = "MATERIALS 1\nPICTURES 1\nA.BMP\n";
   struct Case {
     const char* what;
@@ -108,9 +108,9 @@ TEST_F(WorldMaterialsTest, EveryFaultNamesTheFileAndLineAndLeavesNoLooks) {
       {"a path", "MATERIALS 1\nPICTURES 1\n../A.BMP\n", 3, "ending in .BMP"},
       {"not a BMP", "MATERIALS 1\nPICTURES 1\nA.PNG\n", 3, "ending in .BMP"},
       {"missing picture", "MATERIALS 1\nPICTURES 1\nGONE.BMP\n", 0, "GONE.BMP"},
-      {"a side too long", "MATERIALS 1\nPICTURES 1\nWIDE.BMP\n", 0, "at most 1024 a side"},
-      {"too many pixels", "MATERIALS 1\nPICTURES 5\nBIG.BMP\nBIG.BMP\nBIG.BMP\nBIG.BMP\nBIG.BMP\n", 7,
-       "more than 4,194,304 pixels in all"},
+      {"a side too long", "MATERIALS 1\nPICTURES 1\nWIDE.BMP\n", 0, "at most 512 a side"},
+      {"too many pixels", "MATERIALS 1\nPICTURES 3\nBIG.BMP\nBIG.BMP\nBIG.BMP\n", 4,
+       "more than 262,144 pixels in all"},
       {"more runs than triangles", head + "RUNS 11\n", 4, "count of runs 11 is not from 0 to 10"},
       {"unknown look", head + "RUNS 1\nSHINY 1 1\n", 5, "PICTURE, COLOUR or CORNERS, not \"SHINY\""},
       {"no such picture", head + "RUNS 1\nPICTURE 2 1 1\n", 5, "picture 2 is not from 1 to 1"},

@@ -213,16 +213,22 @@ void LookReader::Keep(unsigned index, const unsigned vertices[3]) {
 
 void LookReader::Finish() {
   ModelLooks& out = impl_->out;
-  std::uint64_t pixels = 0;
-  for (const LookPicture& p : out.pictures) pixels += static_cast<std::uint64_t>(p.width) * p.height;
-  if (pixels > kMaxLookPixels)
+  // The largest picture halved until all fit the program's bound.
+  for (;;) {
+    std::uint64_t pixels = 0;
+    LookPicture* largest = nullptr;
     for (LookPicture& p : out.pictures) {
-      Pixels px{p.width, p.height, std::move(p.rgb)};
-      ShrinkToFit(px, kMaxLookSide / 2, static_cast<std::uint64_t>(kMaxLookSide / 2) * (kMaxLookSide / 2));
-      p.width = px.width;
-      p.height = px.height;
-      p.rgb = std::move(px.rgb);
+      pixels += static_cast<std::uint64_t>(p.width) * p.height;
+      if (largest == nullptr || p.width * p.height > largest->width * largest->height) largest = &p;
     }
+    if (pixels <= kMaxLookPixels || largest == nullptr) break;
+    Pixels px{largest->width, largest->height, std::move(largest->rgb)};
+    ShrinkToFit(px, static_cast<std::uint64_t>(std::max(px.width, px.height) / 2),
+                static_cast<std::uint64_t>(px.width) * px.height / 4);
+    largest->width = px.width;
+    largest->height = px.height;
+    largest->rgb = std::move(px.rgb);
+  }
   // A model whose meshes all came out without a look of their own keeps
   // the world's picture: nothing is written for it.
   const bool any = std::any_of(out.of.begin(), out.of.end(), [](std::uint16_t l) { return l != 0; });

@@ -20,11 +20,11 @@ namespace quorvale_import {
 class ConfinedIOSystem;
 
 // What a world's own looks may hold, as the program takes them: at most
-// 16 pictures, each no more than 1024 a side and 4 Mi pixels in all (when
-// more than four pictures are kept, each is brought to 512 a side).
+// 16 pictures, each no more than 512 a side and 256 Ki pixels in all (the
+// largest are halved until they fit).
 constexpr std::size_t kMaxLookPictures = 16;
-constexpr int kMaxLookSide = 1024;
-constexpr std::uint64_t kMaxLookPixels = 1ull << 22;
+constexpr int kMaxLookSide = 512;
+constexpr std::uint64_t kMaxLookPixels = 1ull << 18;
 // No texture file larger than this is read.
 constexpr std::uint64_t kMaxTextureFileBytes = 64ull << 20;
 // Distinct looks kept; a model of more gives the rest the world's picture.
