@@ -19,6 +19,7 @@
 
 #include "confined_io.h"
 #include "import_error.h"
+#include "known_formats.h"
 #include "reader_child.h"
 
 namespace quorvale_import {
@@ -203,8 +204,19 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   std::uint64_t size = 0;
   int fd = io.OpenInside(path.string(), why, &size);
   if (fd < 0) throw ImportError(name + ": " + why);
+  std::string head(4096, '\0');
+  ssize_t got = 0;
+  while ((got = ::read(fd, head.data(), head.size())) < 0 && errno == EINTR) {
+  }
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   ::close(fd);
   if (size == 0) throw ImportError(name + ": the file is empty");
+  const std::string refused = NotReadHere(extension, head, [](std::string_view ext) {
+    std::string dotted(1, '.');
+    dotted.append(ext);
+    return Assimp::Importer().IsExtensionSupported(dotted);
+  });
+  if (!refused.empty()) throw ImportError(name + ": " + refused);
 
   Assimp::Importer importer;
   importer.SetIOHandler(owned.release());  // the importer owns it from here
