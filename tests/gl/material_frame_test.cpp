@@ -64,7 +64,7 @@ class MaterialFrameTest : public ::testing::Test {
     host.fake.pictures["data/LOOK01.BMP"] = Solid(kLook);
     OGLUtils::InitLightValues();
     mFont::FontListBase = glGenLists(256);
-    EXPECT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+    EXPECT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
                                           host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
               1);
     mGameSetup::SetupGame();
@@ -183,7 +183,7 @@ TEST_F(MaterialFrameTest, ANewContextGetsTheLooksTexturesAnew) {
     ASSERT_EQ(world_materials::TextureNames.size(), 3u);
     for (std::uint32_t name : world_materials::TextureNames) EXPECT_NE(name, 0u);
     mFont::FontListBase = glGenLists(256);
-    host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+    host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
                                 host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data());
     EXPECT_EQ(GLDraw::RenderFrame(), base::True);
     const auto rgb = second.ReadPixels();
