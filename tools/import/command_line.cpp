@@ -1,244 +1,28 @@
 #include "command_line.h"
 
-#include <charconv>
 #include <exception>
 #include <new>
-#include <cmath>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "floor.h"
+#include "help_text.h"
 #include "import_error.h"
+#include "import_report.h"
 #include "materials_writer.h"
 #include "model_reader.h"
+#include "options_parser.h"
 #include "pictures.h"
-#include "placement.h"
+#include "placing.h"
 #include "simplify.h"
 #include "triangle_looks.h"
-#include "up_axis.h"
 #include "world_folder.h"
 #include "world_writer.h"
 
 namespace quorvale_import {
 namespace fs = std::filesystem;
-namespace {
-
-constexpr const char* kHelp =
-    "Usage: quorvale-import [OPTION]... MODEL [FOLDER]\n"
-    "Turn a 3D model into a world folder that Quorvale plays.\n"
-    "\n"
-    "MODEL may be in any format Assimp reads: OBJ, glTF 2.0 and GLB, PLY, STL,\n"
-    "3DS, COLLADA, FBX and more. The tool writes FOLDER/data/world.txt and puts\n"
-    "the pictures ODD.BMP and LIGHTS.BMP beside it unless FOLDER has them.\n"
-    "FOLDER is the model's name beside it unless given. Play the world with\n"
-    "'quorvale FOLDER', or by starting the program inside FOLDER.\n"
-    "\n"
-    "@TURN@\n"
-    "\n"
-    "A model of more triangles than a world holds (32767) is simplified. Its own\n"
-    "textures (up to 16 pictures of at most 512 x 512, 262144 pixels in all),\n"
-    "colours and vertex colours are written beside the world in\n"
-    "data/materials.txt and LOOKnn.BMP; the floor, and meshes without a look of\n"
-    "their own, wear data/ODD.BMP.\n"
-    "\n"
-    "Options:\n"
-    "  --up AXIS            the file's axis that points up: x, y, z, -x, -y or -z\n"
-    "  --real-size          keep the size the file declares (glTF metres, COLLADA\n"
-    "                       units, FBX units, STL millimetres, others metres) at\n"
-    "                       0.375 units a metre, so the walker's eye is at 1.6 m\n"
-    "  --scale S            scale the model by S instead of fitting it\n"
-    "  --offset X,Y,Z       move the scaled model by X and Z and set its lowest\n"
-    "                       point at height Y, instead of setting it down ahead\n"
-    "  --as-is              neither scale nor move it (a model that already\n"
-    "                       is a level to walk inside); no floor unless --floor\n"
-    "  --floor, --no-floor  add a level floor under the model, or leave it out\n"
-    "  --picture IMAGE      use IMAGE (PNG, JPEG, TGA or BMP) as data/ODD.BMP\n"
-    "  --no-materials       leave out the model's own textures and colours: every\n"
-    "                       triangle wears data/ODD.BMP\n"
-    "  --max-triangles N    simplify to at most N triangles (1 to 32767), the\n"
-    "                       floor's 2 included\n"
-    "  --force              replace an existing world.txt, data/ODD.BMP for\n"
-    "                       --picture, and pictures the program cannot read\n"
-    "  -h, --help           show this help and end\n"
-    "  --version            show the version and end\n"
-    "  --                   end of options: the next words are MODEL and FOLDER\n"
-    "\n"
-    "Every model is read in a process of its own with bounded memory (2 GiB),\n"
-    "stack (64 MiB), processor time (60 s), time (120 s) and open files (64),\n"
-    "from files inside its own folder only, each at most 1 GiB.\n"
-    "\n"
-    "Exit status: 0 when the world was written, 1 when the import failed,\n"
-    "2 for a command line that cannot be used.\n";
-
-// The words of `text` in lines of at most 78 columns.
-std::string Wrapped(const std::string& text) {
-  std::string out, line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    if (!line.empty() && line.size() + 1 + word.size() > 78) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    at = end + 1;
-  }
-  return out + line;
-}
-
-// The help, its list of formats taken as z up from the importer's table.
-std::string Help() {
-  std::string help = kHelp;
-  const std::string turn = Wrapped(
-      "The model is turned to stand y up (" + ZUpFormats() +
-      " are taken as z up, COLLADA and FBX as they declare, the rest as y up; the line on "
-      "standard error says which, and --up changes it), set on a floor of its own, and by "
-      "default sized and set down ahead of the start point, where the first view shows it "
-      "whole and clear of the title.");
-  help.replace(help.find("@TURN@"), 6, turn);
-  return help;
-}
-
-struct UsageError {
-  std::string what;
-};
-
-bool ReadNumber(std::string_view text, double& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && stop == end && std::isfinite(value);
-}
-
-double ScaleFrom(std::string_view text) {
-  double value = 0;
-  if (!ReadNumber(text, value) || value <= 0)
-    throw UsageError{"--scale needs a number above 0, not \"" + Shown(text) + "\""};
-  return value;
-}
-
-std::array<double, 3> OffsetFrom(std::string_view text) {
-  std::array<double, 3> offset{};
-  std::string_view rest = text;
-  for (int i = 0; i < 3; ++i) {
-    std::size_t comma = i < 2 ? rest.find(',') : std::string_view::npos;
-    std::string_view piece = rest.substr(0, comma);
-    if ((i < 2 && comma == std::string_view::npos) || !ReadNumber(piece, offset[i]))
-      throw UsageError{"--offset needs three numbers X,Y,Z, not \"" + Shown(text) + "\""};
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
-  return offset;
-}
-
-std::size_t MaxTrianglesFrom(std::string_view text) {
-  std::size_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || stop != end || value < 1 || value > kWorldTriangleLimit)
-    throw UsageError{"--max-triangles needs a whole number from 1 to 32767, not \"" +
-                     Shown(text) + "\""};
-  return value;
-}
-
-enum class Request { Import, Help, Version };
-
-Request Parse(int argc, const char* const* argv, Options& options) {
-  std::vector<std::string_view> operands;
-  bool optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
-      operands.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    // "--name value" and "--name=value" alike.
-    std::string_view name = arg, value;
-    bool inlineValue = false;
-    if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    auto takesValue = [&]() {
-      if (inlineValue) return value;
-      if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
-      return std::string_view(argv[++i]);
-    };
-    auto noValue = [&]() {
-      if (inlineValue) throw UsageError{std::string(name) + " takes no value"};
-    };
-    if (name == "--help" || name == "-h") {
-      noValue();
-      return Request::Help;
-    } else if (name == "--version") {
-      noValue();
-      return Request::Version;
-    } else if (name == "--force") {
-      noValue();
-      options.force = true;
-    } else if (name == "--as-is") {
-      noValue();
-      options.asIs = true;
-    } else if (name == "--no-materials") {
-      noValue();
-      options.looks = false;
-    } else if (name == "--real-size") {
-      noValue();
-      options.realSize = true;
-    } else if (name == "--floor" || name == "--no-floor") {
-      noValue();
-      options.floor = name == "--floor";
-    } else if (name == "--up") {
-      std::string_view axis = takesValue();
-      options.up = AxisFrom(axis);
-      if (!options.up)
-        throw UsageError{"--up needs one of x, y, z, -x, -y, -z, not \"" + Shown(axis) + "\""};
-    } else if (name == "--picture") {
-      std::string_view picture = takesValue();
-      if (picture.empty()) throw UsageError{"--picture needs a file"};
-      options.picture = std::string(picture);
-    } else if (name == "--scale") {
-      options.scale = ScaleFrom(takesValue());
-    } else if (name == "--offset") {
-      options.offset = OffsetFrom(takesValue());
-    } else if (name == "--max-triangles") {
-      options.maxTriangles = MaxTrianglesFrom(takesValue());
-    } else {
-      throw UsageError{"unknown option \"" + Shown(name) + "\""};
-    }
-  }
-  if (operands.empty()) throw UsageError{"no model given"};
-  if (operands.size() > 2) throw UsageError{"one model and at most one folder, please"};
-  if (options.asIs && (options.scale || options.offset || options.realSize))
-    throw UsageError{"--as-is goes with neither --scale, --offset nor --real-size"};
-  if (options.realSize && options.scale)
-    throw UsageError{"--real-size and --scale each set the size; give one"};
-  if (options.maxTriangles <= kFloorTriangles && options.floor.value_or(!options.asIs))
-    throw UsageError{"--max-triangles " + std::to_string(options.maxTriangles) +
-                     " leaves no room beside the floor's 2 triangles; --no-floor leaves it out"};
-  options.model = std::string(operands[0]);
-  if (operands.size() == 2) options.folder = std::string(operands[1]);
-  return Request::Import;
-}
-
-// Six significant digits: enough for a person, and the header has them all.
-std::string Brief(double value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::general, 6);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
-}  // namespace
-
 namespace {
 
 // What one import made, undone unless the import completes: files and
@@ -322,20 +106,8 @@ std::string Import(const Options& options, const fs::path& shipped, std::string*
   if (triangles.empty())
     throw ImportError(Shown(options.model.string()) + ": simplifying left no triangles");
 
-  Placement placement;
-  std::optional<double> scale = options.scale;
-  if (options.realSize) scale = model.metresPerUnit * kUnitsPerMetre;
-  if (!options.asIs) {
-    try {
-      placement = PlaceInView(triangles, scale, options.offset);
-    } catch (const ImportError& e) {
-      throw ImportError(Shown(options.model.string()) + ": " + e.what());
-    }
-  }
-  Apply(placement, triangles);
-  const std::size_t kept = triangles.size();  // the model's own, without the floor
-  if (floor)
-    for (const auto& t : FloorUnder(BoundsOf(triangles))) triangles.push_back(t);
+  std::size_t kept = 0;  // the model's own, without the floor
+  const Placement placement = PlaceAsAsked(options, model.metresPerUnit, floor, triangles, kept);
 
   WorldHeader header;
   header.source = options.model.filename().string();
@@ -397,25 +169,25 @@ std::string Import(const Options& options, const fs::path& shipped, std::string*
   if (!worldExisted) made.File(world);
   made.Keep();
 
-  std::string line = Shown(options.model.string()) + ": " + Triangles(kept);
-  if (header.simplifiedFrom > 0) line += " (simplified from " + std::to_string(read) + ")";
-  if (floor) line += " and a floor of 2";
-  line += " written to " + Shown(world.string()) + " at scale " + Brief(placement.scale) +
-          ", offset " + Brief(placement.offset[0]) + "," + Brief(placement.offset[1]) + "," +
-          Brief(placement.offset[2]) + "; " + model.up;
-  if (looks)
-    line += "; its own looks in " + std::to_string(materials.runs) +
-            (materials.runs == 1 ? " run" : " runs") +
-            (materials.pictures.empty() ? "" : ", " + std::to_string(materials.pictures.size()) +
-                                                   (materials.pictures.size() == 1 ? " picture" : " pictures"));
-  for (const std::string& note : model.looks.notes) line += "; " + note;
-  if (options.picture) line += "; the picture from " + Shown(options.picture->filename().string());
-  if (!replace.empty()) line += "; unreadable pictures replaced";
-  if (copied > 0) line += copied == 2 ? "; both pictures copied" : "; one picture copied";
-  if (dropped > 0) line += "; " + Triangles(dropped) + " flat or repeated left out";
-  if (model.unusable > 0)
-    line += "; " + Triangles(model.unusable) + " left out for corners beyond single precision";
-  return line;
+  ImportFacts facts;
+  facts.model = options.model.string();
+  facts.world = world.string();
+  facts.kept = kept;
+  facts.read = read;
+  facts.simplified = header.simplifiedFrom > 0;
+  facts.floor = floor;
+  facts.placement = placement;
+  facts.up = model.up;
+  facts.looks = looks;
+  facts.looksRuns = materials.runs;
+  facts.looksPictures = materials.pictures.size();
+  facts.notes = model.looks.notes;
+  if (options.picture) facts.picture = options.picture->filename().string();
+  facts.replaced = !replace.empty();
+  facts.copied = copied;
+  facts.dropped = dropped;
+  facts.unusable = model.unusable;
+  return ImportLine(facts);
 }
 
 int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostream& out,
@@ -424,7 +196,7 @@ int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostrea
   try {
     switch (Parse(argc, argv, options)) {
       case Request::Help:
-        out << Help();
+        out << HelpText();
         return 0;
       case Request::Version:
         out << "quorvale-import " QUORVALE_VERSION "\n";
