@@ -67,6 +67,10 @@ def pure_red(r, g, b):
     return r > 120 and r > 4 * max(g, b)
 
 
+def bottle(r, g, b):
+    return max(r, g, b) < 40
+
+
 def navy(r, g, b):
     return b > r + 40 and b > g + 40
 
@@ -108,6 +112,35 @@ def body(s, importer, cache):
             s.check(shares[0] >= least and shares[1] < least,
                     "%s shows its own %s (%.2f of its pixels; %.2f in the world's picture)"
                     % (name, look, shares[0], shares[1]))
+    toggles_keep_the_looks(s, os.path.join(tmp, os.path.basename(CASES[0][0]) + "-own"), bare)
+
+
+def toggles_keep_the_looks(s, folder, bare):
+    """F1 makes a new window and context: the looks' textures are made
+    anew there, and the picture is the same. Lighting (L) shades the looks
+    as it shades the world; F and B leave them drawn."""
+    from scenario import GAME_SIZE
+    game = s.start(cwd=folder)
+    game.answer(game.wait_question(), yes=False)
+    window = game.wait_main_window(GAME_SIZE)
+    s.framed(window)
+    s.rest_pointer(window)
+    before = s.settled_shot("looks-before-f1", window)
+    s.toggle_window((s.server.width, s.server.height))
+    again = s.toggle_window(GAME_SIZE)
+    s.rest_pointer(again)
+    after = s.settled_shot("looks-after-f1", again)
+    s.check_unchanged(before, after, "F1 there and back draws the looks as before")
+    for key, label in (("l", "lit"), ("f", "filtered"), ("b", "blended")):
+        s.server.press(key)
+        shot = s.settled_shot("looks-" + label, again)
+        dark = share(model_pixels(shot, bare), bottle)
+        s.check(dark > 0.05, "with %s the rack's dark bottles (a texture) still show (%.2f)"
+                % (label, dark))
+    s.server.press("Escape")
+    s.check_exit(True, "Esc in the world with looks")
+    s.game.close()
+    s.game = None
 
 
 if __name__ == "__main__":
