@@ -41,9 +41,15 @@ def fetch(cache):
                               capture_output=True, text=True, timeout=600)
         needs(done.returncode == 0, "apt-get download %s: %s" % (PACKAGE, done.stderr.strip()))
         debs = glob.glob(os.path.join(cache, PACKAGE + "_*.deb"))
+    # Only the models' folders are unpacked, not the whole package.
     part = unpacked + ".part"
     subprocess.run(["rm", "-rf", part], check=True)
-    subprocess.run(["dpkg-deb", "-x", debs[0], part], check=True, timeout=600)
+    os.makedirs(part)
+    wanted = ["./%s/%s" % (ASSETS, os.path.dirname(model)) for model, _, _, _ in CASES]
+    tar = subprocess.Popen(["dpkg-deb", "--fsys-tarfile", debs[0]], stdout=subprocess.PIPE)
+    subprocess.run(["tar", "-x", "-C", part] + wanted, stdin=tar.stdout, check=True, timeout=600)
+    tar.stdout.close()
+    tar.wait(timeout=60)
     os.rename(part, unpacked)
     return unpacked
 
