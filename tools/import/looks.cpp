@@ -342,11 +342,11 @@ bool DecodeLooks(std::string_view bytes, std::size_t triangles, ModelLooks& look
   std::string_view of, corners;
   if (!t.Take(nOf * sizeof(std::uint16_t), of) || !t.Take(nCorners * 9, corners)) return false;
   looks.of.resize(nOf);
-  std::memcpy(looks.of.data(), of.data(), of.size());
+  if (!of.empty()) std::memcpy(looks.of.data(), of.data(), of.size());
   for (std::uint16_t l : looks.of)
     if (l >= nLooks) return false;
   looks.corners.resize(nCorners);
-  std::memcpy(looks.corners.data(), corners.data(), corners.size());
+  if (!corners.empty()) std::memcpy(looks.corners.data(), corners.data(), corners.size());
   for (std::uint32_t i = 0; i < nNotes; ++i) {
     std::uint32_t length = 0;
     std::string_view text;
