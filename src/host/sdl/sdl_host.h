@@ -11,7 +11,7 @@
 
 #include "host/host.h"
 #include "host/sdl/key_events.h"
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 #include "host/sdl/window_system.h"
 #include "host/swap_pacing.h"
 
@@ -111,7 +111,7 @@ class SdlHost : public Host {
     SDL_Window* window = nullptr;
     int pixelFormat = 0;  // set by SetPixelFormat; 1 is the only format
     HDC dc = 0;
-    Picture picture;
+    picture::Picture picture;
     std::optional<SwapPacer> pacer;  // made with the window's first context
     // The refresh period the pace keeps; 0 until it is read, and again
     // whenever a display's mode may have changed.
