@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "host/posix/end_signals.h"
@@ -63,9 +64,19 @@ bool SdlHost::Start(std::string* why) {
         const char* value = std::getenv(variable);
         return value != nullptr && *value != '\0' ? value : nullptr;
       };
-      if (const char* x = named("DISPLAY"))
+      // The displays SDL tried: those named, or only the driver's asked for.
+      const char* driver = std::getenv("SDL_VIDEODRIVER");
+      const auto tried = [&](const char* name, const char* variable) {
+        return driver == nullptr || std::strcmp(driver, name) == 0 ? named(variable) : nullptr;
+      };
+      const char* x = tried("x11", "DISPLAY");
+      const char* wayland = tried("wayland", "WAYLAND_DISPLAY");
+      if (x != nullptr && wayland != nullptr)
+        *why = std::string("neither the X server ") + x + " nor the Wayland compositor " +
+               wayland + " can be reached (" + *why + ")";
+      else if (x != nullptr)
         *why = std::string("the X server ") + x + " cannot be reached (" + *why + ")";
-      else if (const char* wayland = named("WAYLAND_DISPLAY"))
+      else if (wayland != nullptr)
         *why = std::string("the Wayland compositor ") + wayland + " cannot be reached (" + *why +
                ")";
     }
