@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """F1 on the Wayland driver: each press makes one new window, fullscreen and
-windowed in turn, and only one is ever left; a press held past the key
-repeat toggles once; facing, pitch and lighting come through every toggle
-(after them one L gives the unlit view of before);
-the compositor outlives it all and Esc ends with status 0."""
+windowed in turn, and only one is ever left, presses made as soon as each
+new window is there too; F1 held past the key repeat toggles again
+and again, as the repeats of a held key come on X11, and stops when let
+go; facing, pitch and lighting come through every toggle (after them one
+L gives the unlit view of before); the compositor outlives it all and Esc
+ends with status 0."""
 
 import time
 
 from wayland_scenario import OUTPUT_SIZE, Scenario, xdrive
 
 PRESSES = 20
+QUICK_PRESSES = 10
+HOLD = 2.5  # seconds
 
 
 def only_window(s, old_id):
@@ -25,12 +29,15 @@ def output_mode(s):
     return (mode.get("width"), mode.get("height"))
 
 
-def toggle(s, window, hold, fullscreen):
+def toggle(s, window, hold, fullscreen, settle=True):
     s.compositor.press("F1", hold=hold)
     new = only_window(s, window.id)
-    # Time for a second toggle, should one come: SDL repeats after 600 ms
-    # on sway's defaults, and a churning program makes a window every
-    # 300 ms or so.
+    if not settle:
+        # Quick presses: the next comes as soon as this window is there,
+        # whether or not the compositor has given it the keyboard yet.
+        return new
+    # Time for a second toggle, should one come: sway repeats after 600 ms
+    # by default, and a churning program makes a window every 300 ms or so.
     time.sleep(0.8)
     shown = s.game.windows()
     s.check([w.id for w in shown] == [new.id],
@@ -40,6 +47,31 @@ def toggle(s, window, hold, fullscreen):
     s.check(new.fullscreen == fullscreen, "the window after F1 is %s (%r)" % (
         "fullscreen" if fullscreen else "windowed", new))
     return new
+
+
+def held_f1(s, window):
+    """F1 held for HOLD seconds: a window after each repeat; let go, the
+    toggling stops. Ends windowed."""
+    seen = {window.id}
+    s.compositor.key_down("F1")
+    try:
+        end = time.monotonic() + HOLD
+        while time.monotonic() < end:
+            seen.update(w.id for w in s.game.windows())
+            time.sleep(0.05)
+    finally:
+        s.compositor.key_up("F1")
+    s.check(len(seen) >= 4, "F1 held %g s toggles again and again (%d windows)" % (HOLD, len(seen)))
+    shown = xdrive.poll("one window after the held F1", lambda: (
+        lambda w: len(w) == 1 and w[0])(s.game.windows()), timeout=15)
+    time.sleep(1.0)
+    s.check([w.id for w in s.game.windows()] == [shown.id],
+            "F1 let go toggles no more (%r)" % s.game.windows())
+    s.check(output_mode(s) == OUTPUT_SIZE, "fullscreen leaves the output's mode as it was")
+    shown = shown.refresh() or shown
+    if shown.fullscreen:
+        shown = toggle(s, shown, 0.15, False)
+    return shown
 
 
 def body(s):
@@ -66,8 +98,15 @@ def body(s):
             break
     s.check(not fullscreen, "an even number of presses ends windowed")
     if not s.failures:
-        window = toggle(s, window, 1.5, True)   # held past the key repeat
-        window = toggle(s, window, 0.15, False)
+        for i in range(QUICK_PRESSES):
+            fullscreen = not fullscreen
+            window = toggle(s, window, 0.05, fullscreen, settle=False)
+            s.check(window.fullscreen == fullscreen, "quick press %d toggles once (%r)" % (
+                i + 1, window))
+            if s.failures:
+                break
+    if not s.failures:
+        window = held_f1(s, window)
 
     s.rest_pointer(window)
     s.caption_becomes(window, "Quorvale - 25, -18")

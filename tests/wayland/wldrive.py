@@ -117,7 +117,7 @@ class Reaper:
 
 
 SWAY_CONFIG = """\
-output HEADLESS-1 mode {width}x{height} position 0 0
+output HEADLESS-1 mode {mode_width}x{mode_height} position 0 0 scale {scale}
 default_border none
 default_floating_border none
 gaps inner 0
@@ -128,10 +128,12 @@ xwayland disable
 
 class Compositor:
     """A headless sway of its own, one output of width x height, with a
-    virtual keyboard and pointer on its seat. close() ends all of it."""
+    virtual keyboard and pointer on its seat. close() ends all of it. At a
+    `scale` above 1 the output has that many pixels to each of the
+    width x height units its windows and the pointer are placed in."""
 
-    def __init__(self, width, height, input_driver):
-        self.width, self.height = width, height
+    def __init__(self, width, height, input_driver, scale=1):
+        self.width, self.height, self.scale = width, height, scale
         self.user = User()
         self.tmp = tempfile.mkdtemp(prefix="quorvale-wl-")
         os.chmod(self.tmp, 0o755)
@@ -141,7 +143,8 @@ class Compositor:
             os.makedirs(folder, mode=0o700)
         config = os.path.join(self.tmp, "sway.config")
         with open(config, "w") as f:
-            f.write(SWAY_CONFIG.format(width=width, height=height))
+            f.write(SWAY_CONFIG.format(mode_width=width * scale, mode_height=height * scale,
+                                       scale=scale))
         # The tier's own programs are copied where the user may run them,
         # wherever the build folder lies.
         self.bin = os.path.join(self.tmp, "bin")
