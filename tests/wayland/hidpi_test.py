@@ -34,6 +34,8 @@ def picture_at_scale(s, scale, fullscreen, label):
     s.wayland(scale=scale)
     game = s.start(env={"WAYLAND_DEBUG": "client"} if scale > 1 else None)
     s.answer(game.wait_question(), yes=fullscreen)
+    # What the box (zenity, also told to trace) said ends here.
+    traced_from = len(game.output())
     s.compositor.pointer_to(OUTPUT_SIZE[0] / 2, OUTPUT_SIZE[1] / 2)
     window = game.wait_main_window(GAME_SIZE)
     s.check(window.fullscreen == fullscreen, "%s: the window is %s (%r)" % (
@@ -41,7 +43,7 @@ def picture_at_scale(s, scale, fullscreen, label):
     s.rest_pointer(window)
     s.caption_becomes(window, "Quorvale - 25, -5.5")
     picture = s.settled_shot(label)
-    out = game.output() if scale > 1 else ""
+    out = game.output()[traced_from:] if scale > 1 else ""
     s.compositor.press("Escape")
     s.check_exit(True, "%s: Esc" % label)
     return picture, out
