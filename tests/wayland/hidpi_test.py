@@ -30,12 +30,40 @@ def resized(picture, percent, filter_name, label):
     return xdrive.Picture.load(path)
 
 
+def window_buffer_scales(log):
+    """The buffer scales the trace sets on the game window's surface: the
+    one made the xdg surface whose toplevel is given the app id quorvale
+    (the box, zenity, traces into the same log, with its own surfaces)."""
+    lines = log.splitlines()
+
+    def last_before(end, pattern):
+        for i in range(end - 1, -1, -1):
+            m = re.search(pattern, lines[i])
+            if m:
+                return i, m
+        return None, None
+
+    named, m = last_before(len(lines), r'xdg_toplevel@(\d+)\.set_app_id\("quorvale"\)')
+    if m is None:
+        return set()
+    i, m = last_before(named, r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@%s\)"
+                       % m.group(1))
+    if m is None:
+        return set()
+    i, m = last_before(i, r"get_xdg_surface\(new id xdg_surface@%s, wl_surface@(\d+)\)"
+                       % m.group(1))
+    if m is None:
+        return set()
+    surface = m.group(1)
+    made, _ = last_before(i, r"create_surface\(new id wl_surface@%s\)" % surface)
+    return set(re.findall(r"wl_surface@%s\.set_buffer_scale\((\d+)\)" % surface,
+                          "\n".join(lines[made or 0:])))
+
+
 def picture_at_scale(s, scale, fullscreen, label):
     s.wayland(scale=scale)
     game = s.start(env={"WAYLAND_DEBUG": "client"} if scale > 1 else None)
     s.answer(game.wait_question(), yes=fullscreen)
-    # What the box (zenity, also told to trace) said ends here.
-    traced_from = len(game.output())
     s.compositor.pointer_to(OUTPUT_SIZE[0] / 2, OUTPUT_SIZE[1] / 2)
     window = game.wait_main_window(GAME_SIZE)
     s.check(window.fullscreen == fullscreen, "%s: the window is %s (%r)" % (
@@ -43,7 +71,7 @@ def picture_at_scale(s, scale, fullscreen, label):
     s.rest_pointer(window)
     s.caption_becomes(window, "Quorvale - 25, -5.5")
     picture = s.settled_shot(label)
-    out = game.output()[traced_from:] if scale > 1 else ""
+    out = game.output() if scale > 1 else ""
     s.compositor.press("Escape")
     s.check_exit(True, "%s: Esc" % label)
     return picture, out
@@ -56,7 +84,7 @@ def compare(s, fullscreen):
     s.check((sharp.width, sharp.height) == (OUTPUT_SIZE[0] * SCALE, OUTPUT_SIZE[1] * SCALE),
             "%s: the scale-2 output is shot at its own pixels (%dx%d)" % (
                 kind, sharp.width, sharp.height))
-    scales = set(re.findall(r"wl_surface@\d+\.set_buffer_scale\((\d+)\)", log))
+    scales = window_buffer_scales(log)
     s.check(str(SCALE) in scales,
             "%s: the window's buffer is at scale %d (scales set: %r)" % (kind, SCALE, scales))
     shrunk = resized(sharp, "50%", "box", kind + "-scale2-shrunk")

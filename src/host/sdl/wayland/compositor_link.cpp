@@ -1,16 +1,17 @@
 #include "host/sdl/wayland/compositor_link.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/values.h"
 #include "host/host.h"
 #include "host/posix/terminal_echo.h"
 
 #if QUORVALE_HAVE_WAYLAND
+#include <poll.h>
 #include <wayland-client.h>
 #endif
 
@@ -18,7 +19,11 @@ namespace host::sdl {
 
 CompositorLink::CompositorLink() {
 #if QUORVALE_HAVE_WAYLAND
-  display_ = wl_display_connect(nullptr);
+  // Only beside SDL's own: a host that has not started its video (the
+  // world check, say) needs no display.
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (driver != nullptr && std::strcmp(driver, "wayland") == 0)
+    display_ = wl_display_connect(nullptr);
 #endif
 }
 
@@ -54,7 +59,7 @@ void EndWithoutCompositor() {
   EchoToStandardError(std::string(ProductName()) + ": the Wayland compositor " +
                       CompositorLink::Name() + " went away; the program ends");
   std::fflush(nullptr);
-  ::_exit(1);
+  std::_Exit(1);
 }
 
 }  // namespace host::sdl

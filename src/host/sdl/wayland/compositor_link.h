@@ -13,8 +13,9 @@ namespace host::sdl {
 
 class CompositorLink {
  public:
-  // Connects to the compositor the environment names; without a client
-  // library, or where it cannot connect, the link never reports it gone.
+  // Connects to the compositor the environment names once SDL's video
+  // runs on it; before, without a client library, or where it cannot
+  // connect, the link never reports the compositor gone.
   CompositorLink();
   ~CompositorLink();
   CompositorLink(const CompositorLink&) = delete;
