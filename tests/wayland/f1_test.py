@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """F1 on the Wayland driver: each press makes one new window, fullscreen and
-windowed in turn, and only one is ever left, presses made as soon as each
-new window is there too; F1 held past the key repeat toggles again
+windowed in turn, and only one is ever left, presses made every quarter
+second too, faster than a window takes the keyboard; F1 held past the key repeat toggles again
 and again, as the repeats of a held key come on X11, and stops when let
 go; facing, pitch and lighting come through every toggle (after them one
 L gives the unlit view of before); the compositor outlives it all and Esc
@@ -13,6 +13,7 @@ from wayland_scenario import OUTPUT_SIZE, Scenario, xdrive
 
 PRESSES = 20
 QUICK_PRESSES = 10
+QUICK_EVERY = 0.25  # seconds from one quick press to the next
 HOLD = 2.5  # seconds
 
 
@@ -29,13 +30,9 @@ def output_mode(s):
     return (mode.get("width"), mode.get("height"))
 
 
-def toggle(s, window, hold, fullscreen, settle=True):
+def toggle(s, window, hold, fullscreen):
     s.compositor.press("F1", hold=hold)
     new = only_window(s, window.id)
-    if not settle:
-        # Quick presses: the next comes as soon as this window is there,
-        # whether or not the compositor has given it the keyboard yet.
-        return new
     # Time for a second toggle, should one come: sway repeats after 600 ms
     # by default, and a churning program makes a window every 300 ms or so.
     time.sleep(0.8)
@@ -47,6 +44,28 @@ def toggle(s, window, hold, fullscreen, settle=True):
     s.check(new.fullscreen == fullscreen, "the window after F1 is %s (%r)" % (
         "fullscreen" if fullscreen else "windowed", new))
     return new
+
+
+def quick_presses(s, events):
+    """QUICK_PRESSES presses, one every QUICK_EVERY seconds, each without
+    waiting for the window the last one makes: one new window apiece, the
+    last windowed. Made faster than a window can take the keyboard, some
+    come while the closed window still has it."""
+    made = events.made(s.game.proc.pid)
+    for _ in range(QUICK_PRESSES):
+        s.compositor.press("F1", hold=0.05)
+        time.sleep(QUICK_EVERY - 0.05)
+    shown = xdrive.poll("one window after the quick presses", lambda: (
+        lambda w: len(w) == 1 and w[0])(s.game.windows()), timeout=15)
+    time.sleep(0.8)
+    count = events.made(s.game.proc.pid) - made
+    s.check(count == QUICK_PRESSES, "%d quick presses make %d windows, one apiece" % (
+        QUICK_PRESSES, count))
+    shown = shown.refresh() or shown
+    s.check(not shown.fullscreen, "an even number of quick presses ends windowed (%r)" % shown)
+    if shown.fullscreen:
+        shown = toggle(s, shown, 0.15, False)
+    return shown
 
 
 def held_f1(s, window):
@@ -76,6 +95,7 @@ def held_f1(s, window):
 
 def body(s):
     s.wayland()
+    events = s.compositor.window_events()
     window = s.start_windowed()
     zx, zy = s.rest_pointer(window)
     s.caption_becomes(window, "Quorvale - 25, -5.5")
@@ -98,13 +118,7 @@ def body(s):
             break
     s.check(not fullscreen, "an even number of presses ends windowed")
     if not s.failures:
-        for i in range(QUICK_PRESSES):
-            fullscreen = not fullscreen
-            window = toggle(s, window, 0.05, fullscreen, settle=False)
-            s.check(window.fullscreen == fullscreen, "quick press %d toggles once (%r)" % (
-                i + 1, window))
-            if s.failures:
-                break
+        window = quick_presses(s, events)
     if not s.failures:
         window = held_f1(s, window)
 

@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -242,6 +243,10 @@ class Compositor:
     def outputs(self):
         return [o for o in self.swaymsg("get_outputs") if o.get("active")]
 
+    def window_events(self):
+        """sway's window events from now on (see WindowEvents)."""
+        return WindowEvents(self)
+
     # ---- windows ----
 
     def windows(self):
@@ -310,6 +315,36 @@ class Compositor:
         with open(path, "wb") as f:
             f.write(png)
         return Picture.load(path)
+
+
+class WindowEvents:
+    """sway's window events, as they come, from a subscription of its own:
+    windows made and gone between two looks at the tree are counted too."""
+
+    def __init__(self, compositor):
+        self.events = []
+        self._lock = threading.Lock()
+        self.proc = compositor.spawn(["swaymsg", "-m", "-r", "-t", "subscribe", '["window"]'],
+                                     env=compositor.env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True)
+        compositor.procs.append(self.proc)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            try:
+                event = json.loads(line)
+            except ValueError:
+                continue
+            with self._lock:
+                self.events.append(event)
+
+    def made(self, pid):
+        """How many windows process `pid` has made so far."""
+        with self._lock:
+            return sum(1 for e in self.events if e.get("change") == "new" and
+                       (e.get("container") or {}).get("pid") == pid)
 
 
 class View:

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "host/sdl/display_modes.h"
@@ -62,9 +63,26 @@ class WaylandWindowSystem : public WindowSystem {
     RepeatHeldKeys(now);
   }
 
+  // SDL waits before each swap, up to ten refreshes, for the compositor to
+  // say the last frame was shown; but a window's first frame is what maps
+  // it, so before it nothing is shown and the wait runs its whole length,
+  // on every new window (each F1). The first swap of each window goes
+  // without it.
+  void BeforeSwap() override {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    unpaced_ = window != nullptr && swapped_.insert(SDL_GetWindowID(window)).second;
+    if (!unpaced_) return;
+    interval_ = SDL_GL_GetSwapInterval();
+    if (interval_ == 0 || SDL_GL_SetSwapInterval(0) != 0) unpaced_ = false;
+  }
+
   void AfterSwap() override {
+    if (unpaced_) SDL_GL_SetSwapInterval(interval_);
+    unpaced_ = false;
     if (link_.Gone()) EndWithoutCompositor();
   }
+
+  void WindowGoing(SDL_Window* window) override { swapped_.erase(SDL_GetWindowID(window)); }
 
   bool ContextCurrent(SDL_Window* window, SDL_GLContext) override {
     // Made with the first window, before any window of ours can have the
@@ -169,6 +187,11 @@ class WaylandWindowSystem : public WindowSystem {
   std::unique_ptr<KeyboardWatch> keyboard_;
   // The keys repeated from here, with the tick of the last repeat.
   std::map<SDL_Keycode, Uint32> repeated_;
+  // The windows swapped at least once, by SDL's id; and whether the swap
+  // under way goes without SDL's wait, and the interval to go back to.
+  std::set<Uint32> swapped_;
+  bool unpaced_ = false;
+  int interval_ = 0;
 };
 
 }  // namespace
