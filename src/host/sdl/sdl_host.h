@@ -57,6 +57,7 @@ class SdlHost : public Host {
   std::string Caption(FormId form) override;
   float ScaleWidth(FormId form) override;
   float ScaleHeight(FormId form) override;
+  void DrawableSize(FormId form, int& width, int& height) override;
   float Width(FormId form) override;
   float Height(FormId form) override;
 
@@ -137,12 +138,18 @@ class SdlHost : public Host {
   // The displays' modes may have changed: every pace reads its period again.
   void ModesChanged();
   void Dispatch(const SDL_Event& e);
+  // A key SDL reports for a closed window the window system keeps: the
+  // user's, for the newest shown form.
+  void KeyOfKeptWindow(const SDL_KeyboardEvent& key);
   // Asks the window system which keys are down on the keyboard `window` is on.
   KeyEvents::HeldProbe HeldProbe(SDL_Window* window);
   void CloseEveryShownForm();
   void DeleteContextsOf(FormId form);
   void ReleaseDc(HDC dc);
   DevMode DesktopMode() const;
+  // Sizes in the display's pixels from SDL's window units, and back.
+  int InPixels(int units) const;
+  int InUnits(std::uint32_t pixels) const;
   DevMode CurrentMode() const;
 
   bool started_ = false;
