@@ -5,7 +5,7 @@
 (() => {
   const WORLD_NAMES = ['world.txt', 'odd.bmp', 'lights.bmp'];
   const SHIPPED = ['data/world.txt', 'data/ODD.BMP', 'data/LIGHTS.BMP'];
-  const FACE = 'fonts/DejaVuSans-Bold.ttf';
+  const FACE = 'fonts/title.ttf';
   // The page holds a world in memory to hand it to the program; larger
   // files than this are refused rather than exhausting the tab.
   const LARGEST_FILE = 256 * 1024 * 1024;
