@@ -174,6 +174,10 @@ class Scenario {
     this.served = await serve(this.options.page);
     this.browser = await launch();
     this.page = await this.browser.newPage();
+    // The page as the window in front, as a visitor's is: headless, the
+    // browser would otherwise hand the pointer back as soon as it is taken.
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Emulation.setFocusEmulationEnabled', {enabled: true});
     this.page.on('console', m => this.console.push(`${m.type()}: ${m.text()}`));
     this.page.on('pageerror', e => this.console.push(`pageerror: ${e.message}`));
     this.page.on('dialog', async dialog => {
@@ -226,9 +230,10 @@ class Scenario {
       window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > n, passes, timeout);
   }
 
-  // Files dropped onto the canvas as a visitor's file manager drops them.
+  // Files dropped onto the picture (or the message in its place) as a
+  // visitor's file manager drops them.
   async drop(files) {
-    const box = await this.canvasBox();
+    const box = await (await this.page.$('#stage')).boundingBox();
     const at = {x: box.x + 20, y: box.y + 20};
     const data = {items: [], files, dragOperationsMask: 1};
     const cdp = await this.page.createCDPSession();
