@@ -380,6 +380,80 @@ scenarios.broken = async s => {
   compare(s, await s.settledShot('shipped-again'), 'first-view', 'the shipped world started again');
 };
 
+// ---- one world's memory at a time -------------------------------------------------------
+
+// The memory the browser's processes hold, in bytes, as the system counts
+// it: each process's proportional share (Pss) of what is resident, so that
+// pages shared between them count once; VmRSS where the kernel has no
+// rollup. The WebAssembly memory and the WebGL buffers live here, not in
+// the page's JavaScript heap.
+function residentOf(rootPid) {
+  const parent = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const ours = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parent)
+      if (!ours.has(pid) && ours.has(ppid)) { ours.add(pid); grew = true; }
+  }
+  let bytes = 0;
+  for (const pid of ours) {
+    try {
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
+      if (rollup) { bytes += 1024 * Number(rollup[1]); continue; }
+      const rss = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
+      if (rss) bytes += 1024 * Number(rss[1]);
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return bytes;
+}
+
+// Eight picks of a 32767-triangle world after the first, with no forced
+// collection: the browser holds one world's program at a time, not one
+// more for every pick until its collector runs.
+const PICKS = 8;
+const MEMORY_BOUND = 100 * 1024 * 1024;
+
+scenarios.memory = async s => {
+  await s.startWindowed();
+  const shipped = await s.settledShot('shipped');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-memory-'));
+  const grid = path.join(folder, 'world.txt');
+  execFileSync(s.options.datagen, ['grid-world', grid, '32767']);
+  const pick = async what => {
+    s.answers.push(false);
+    await s.markRun();
+    await (await s.page.$('#pick-files')).uploadFile(grid);
+    return s.untilNewRun(what, 5, 60000);
+  };
+  const mib = n => `${(n / 1048576).toFixed(1)} MiB`;
+  const pid = s.browser.process().pid;
+  await pick('the grid world draws');
+  const start = residentOf(pid);
+  const after = [];
+  for (let i = 1; i <= PICKS; i++) {
+    if (!(await pick(`pick ${i} of the grid world draws`))) break;
+    after.push(residentOf(pid));
+  }
+  const most = Math.max(...after);
+  console.log(`     resident: ${mib(start)} after the first pick, then ${after.map(mib).join(', ')}`);
+  s.check(after.length === PICKS && most - start <= MEMORY_BOUND,
+    `over ${PICKS} more picks the browser stays within ${mib(MEMORY_BOUND)} of ${mib(start)} ` +
+    `(at most ${mib(most)}, ${mib(most - start)} more)`);
+  await s.restPointer();
+  await s.captionBecomes(START_CAPTION);
+  const shot = await s.settledShot('grid-world');
+  s.check(shot.fraction(isTitle) > 0.01 && shot.changedFrom(shipped) > 0.1,
+    'the last pick draws the grid world, not the shipped one, with the title');
+  fs.rmSync(folder, {recursive: true, force: true});
+};
+
 // ---- the command line ------------------------------------------------------------------
 
 function main() {
