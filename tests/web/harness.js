@@ -16,20 +16,35 @@ const TYPES = {
   '.wasm': 'application/wasm', '.txt': 'text/plain', '.png': 'image/png',
 };
 
-// A static file server for `root` on 127.0.0.1 at a free port.
-function serve(root) {
+// A static file server for `root` on 127.0.0.1 at a free port. `tweaks`
+// make it a poorer one: `missing` paths are not found, `slow` ones come in
+// pieces of 64 KiB, `slow` ms apart.
+function serve(root, tweaks = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
     const target = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
     fs.readFile(target, (err, body) => {
-      if (err) {
+      if (err || (tweaks.missing || []).includes(url.pathname)) {
         res.writeHead(404);
         res.end();
         return;
       }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream'});
-      res.end(body);
+      res.writeHead(200, {'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream',
+        'Content-Length': body.length});
+      const pause = (tweaks.slow || {})[url.pathname];
+      if (!pause) {
+        res.end(body);
+        return;
+      }
+      let at = 0;
+      const more = () => {
+        res.write(body.subarray(at, at + 65536));
+        at += 65536;
+        if (at < body.length) setTimeout(more, pause);
+        else res.end();
+      };
+      more();
     });
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () =>
@@ -170,10 +185,15 @@ class Scenario {
     return ok;
   }
 
-  async open(query = '') {
-    this.served = await serve(this.options.page);
+  // Opens the page; `how.viewport` is the window's (puppeteer's viewport,
+  // a phone's with touch), `how.serving` the server's tweaks, and
+  // `how.beforeLoad` a function run in the page before its own scripts.
+  async open(query = '', how = {}) {
+    this.served = await serve(this.options.page, how.serving);
     this.browser = await launch();
     this.page = await this.browser.newPage();
+    if (how.viewport) await this.page.setViewport(how.viewport);
+    if (how.beforeLoad) await this.page.evaluateOnNewDocument(how.beforeLoad);
     // The page as the window in front, as a visitor's is: headless, the
     // browser would otherwise hand the pointer back as soon as it is taken.
     const cdp = await this.page.createCDPSession();
@@ -196,6 +216,7 @@ class Scenario {
   async close() {
     if (this.browser) await this.browser.close();
     if (this.served) this.served.server.close();
+    this.browser = this.served = null;
     fs.writeFileSync(path.join(this.shots, 'console.txt'), this.console.join('\n') + '\n');
   }
 

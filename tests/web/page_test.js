@@ -380,6 +380,117 @@ scenarios.broken = async s => {
   compare(s, await s.settledShot('shipped-again'), 'first-view', 'the shipped world started again');
 };
 
+// ---- the pointer, the keyboard ------------------------------------------------------------
+
+// The facing and pitch the caption reads out ("Quorvale - 25, -5.5").
+function readOut(caption) {
+  const m = /^Quorvale - (-?[\d.]+), (-?[\d.]+)$/.exec(caption);
+  return m ? {facing: Number(m[1]), pitch: Number(m[2])} : null;
+}
+
+// Whether the picture holds still over `passes` passes: the view is not
+// turning and nobody walks.
+async function holdsStill(s, label, passes = 20) {
+  const before = await s.shot(`${label}-a`);
+  await s.morePasses(passes);
+  const after = await s.shot(`${label}-b`);
+  return after.changedFrom(before) < 0.001;
+}
+
+const lockedOnCanvas = () => !!document.pointerLockElement && document.pointerLockElement.id === 'canvas';
+
+// A click on the canvas takes the pointer and the mouse looks around; Esc
+// gives the pointer back and the walk goes on, the view at rest; the
+// pointer over the page's own controls turns nothing; Esc again ends it.
+scenarios.pointer = async s => {
+  await s.startWindowed();
+  const [zx, zy] = await s.restPointer();
+  await s.page.mouse.click(zx, zy);
+  await s.until('a click on the canvas takes the pointer', lockedOnCanvas, null);
+  await s.until('the page says how to give the pointer back', () =>
+    /Esc gives it back/.test(document.getElementById('status').textContent), null, 5000);
+  // With the pointer taken the mouse moves the program's pointer by as much
+  // as it moves: 40 pixels right of the middle turns right.
+  await s.page.mouse.move(zx + 20, zy);
+  await s.page.mouse.move(zx + 40, zy);
+  await s.morePasses(20);
+  await s.page.mouse.move(zx + 41, zy);
+  const turned = readOut(await s.caption());
+  s.check(turned && turned.facing < 24, `moving the mouse turned the view right (${await s.caption()})`);
+
+  await s.page.keyboard.press('Escape', {delay: 100});
+  await s.until('Esc gives the pointer back', () => !document.pointerLockElement, null);
+  await s.morePasses(5);
+  s.check(await s.page.evaluate(() => document.getElementById('ended').hidden && !!document.getElementById('canvas')),
+    'that Esc did not end the walk-through');
+  s.check(await holdsStill(s, 'released'), 'with the pointer given back the view rests');
+  await s.until('the page says what Esc does now', () =>
+    /Esc now ends/.test(document.getElementById('status').textContent), null, 5000);
+
+  // The pointer over the page's own controls, off the canvas.
+  const [, ] = await s.restPointer();
+  const resting = await s.caption();
+  await s.page.hover('#folder-button');
+  await s.page.mouse.move(5, 5);
+  await s.page.mouse.move(zx + 300, zy);
+  await s.morePasses(5);
+  s.check(await holdsStill(s, 'off-canvas'), 'the pointer off the canvas turns nothing');
+  s.check((await s.caption()) === resting || readOut(await s.caption()).facing === readOut(resting).facing,
+    `and the facing stays (${resting}, then ${await s.caption()})`);
+
+  // Esc with the pointer free ends the walk-through, as on the desktop.
+  await s.page.focus('#canvas');
+  await s.page.keyboard.press('Escape', {delay: 100});
+  await s.until('the second Esc ends the walk-through', () => !document.getElementById('ended').hidden, null);
+};
+
+// Tab takes the keyboard out of the canvas and back, with the focus shown;
+// a key held as the focus leaves is let go; the page's buttons answer
+// Enter and Space.
+scenarios.keyboard = async s => {
+  await s.startWindowed();
+  const focused = () => s.page.evaluate(() => document.activeElement && (document.activeElement.id ||
+    document.activeElement.getAttribute('aria-label') || document.activeElement.tagName));
+  s.check((await focused()) === 'canvas', `the walk-through starts with the keyboard (${await focused()})`);
+  await s.page.keyboard.press('Tab');
+  const out = await focused();
+  s.check(out !== 'canvas' && out !== 'BODY', `Tab moves the focus out of the canvas (to ${out})`);
+  await s.page.keyboard.down('Shift');
+  await s.page.keyboard.press('Tab');
+  await s.page.keyboard.up('Shift');
+  s.check((await focused()) === 'canvas', `Shift+Tab brings it back (${await focused()})`);
+  const ring = await s.page.evaluate(() => {
+    const st = getComputedStyle(document.getElementById('canvas'));
+    return {style: st.outlineStyle, width: parseFloat(st.outlineWidth)};
+  });
+  s.check(ring.style !== 'none' && ring.width >= 2, `the canvas shows it has the focus (${ring.style} ${ring.width}px)`);
+  s.check(await holdsStill(s, 'still', 5), 'the keys went nowhere: the picture holds still');
+
+  // Walking, then Tab: the arrow is let go in the canvas.
+  await s.page.keyboard.down('ArrowUp');
+  await s.morePasses(10);
+  await s.page.keyboard.press('Tab');
+  // Friction takes 30 % of the speed a pass: after 40 the walker stands.
+  await s.morePasses(40);
+  s.check(await holdsStill(s, 'walk-left'), 'an arrow held as the focus leaves the canvas stops there');
+  await s.page.keyboard.up('ArrowUp');
+
+  // The page's buttons: Enter on Close ends, Space on Start again starts.
+  await s.page.focus('#close');
+  await s.page.keyboard.press('Enter');
+  await s.until('Enter on Close ends the walk-through', () => !document.getElementById('ended').hidden, null);
+  s.check((await focused()) === 'again', `then the focus is on Start again (${await focused()})`);
+  s.answers.push(false);
+  await s.markRun();
+  await s.page.keyboard.press('Space');
+  await s.untilNewRun('Space on Start again starts it');
+  // Files… by the keyboard opens the file chooser.
+  await s.page.focus('#files-button');
+  const [chooser] = await Promise.all([s.page.waitForFileChooser({timeout: 10000}), s.page.keyboard.press('Enter')]);
+  s.check(!!chooser && chooser.isMultiple(), 'Enter on Files… opens the file chooser');
+  if (chooser) await chooser.cancel();
+};
+
 // ---- one world's memory at a time -------------------------------------------------------
 
 // The memory the browser's processes hold, in bytes, as the system counts

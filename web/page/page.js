@@ -166,6 +166,14 @@
     }
   });
 
+  // Off the canvas the pointer turns nothing: the program hears it come to
+  // rest where it leaves, not the place it left by.
+  stage.addEventListener('mouseleave', e => {
+    if (e.target !== canvas || locked()) return;
+    e.stopPropagation();
+    rest();
+  }, true);
+
   // ---- the keyboard ------------------------------------------------------------------
 
   const held = new Map();  // code -> the key held on the canvas
@@ -365,7 +373,6 @@
     canvas.setAttribute('aria-label', 'The walk-through; click to look with the mouse');
     canvas.width = 484;
     canvas.height = 448;
-    const mine_ = canvas;
     canvas.addEventListener('contextmenu', e => e.preventDefault());
     canvas.addEventListener('blur', letGo);
     canvas.addEventListener('mousedown', e => {
@@ -374,10 +381,6 @@
       rest();
       const asked = canvas.requestPointerLock();
       if (asked && asked.catch) asked.catch(() => {});
-    });
-    canvas.addEventListener('mouseleave', () => {
-      // Off the canvas the pointer turns nothing.
-      if (!locked()) setTimeout(() => { if (canvas === mine_ && !locked()) rest(); }, 0);
     });
     // The program sizes its canvas as it opens each window.
     new MutationObserver(fit).observe(canvas, {attributes: true, attributeFilter: ['width', 'height']});
