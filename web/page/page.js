@@ -126,12 +126,16 @@
       dh = Math.floor(roomHeight * ratio);
       dw = Math.round(dh * w / h);
     }
-    canvas.style.width = `${dw / ratio}px`;
-    canvas.style.height = `${dh / ratio}px`;
+    // The browser takes a length in single precision and lays it out in
+    // 64ths of a pixel, rounding down: a 200th of a device pixel over the
+    // mark keeps it from falling just short.
+    const css = n => `${(n + 0.005) / ratio}px`;
+    canvas.style.width = css(dw);
+    canvas.style.height = css(dh);
     const at = canvas.getBoundingClientRect();
-    const shift = v => (Math.ceil(v * ratio - 0.001) - v * ratio) / ratio;
-    canvas.style.marginLeft = `${shift(at.left + window.scrollX)}px`;
-    canvas.style.marginTop = `${shift(at.top + window.scrollY)}px`;
+    const shift = v => css(Math.ceil(v * ratio - 0.01) - v * ratio);
+    canvas.style.marginLeft = shift(at.left + window.scrollX);
+    canvas.style.marginTop = shift(at.top + window.scrollY);
   }
 
   window.addEventListener('resize', fit);
@@ -152,6 +156,9 @@
       bubbles: true}));
   }
   const rest = () => pointAt(0, 0);
+  // What the status line says while the walk-through runs and has no pointer.
+  const hint = () => touch.hidden ? 'Click the picture to look with the mouse; Esc ends the walk-through.'
+    : 'Drag on the picture to look around; the buttons walk, turn and switch B, L and F.';
   const locked = () => canvas !== null && document.pointerLockElement === canvas;
   let unlockedAt = -Infinity;
 
@@ -162,7 +169,7 @@
       unlockedAt = performance.now();
       // The view rests until the pointer is taken again or moves over the picture.
       setTimeout(rest, 0);
-      if (running) say('Click the picture to look with the mouse; Esc now ends the walk-through.');
+      if (running) say(touch.hidden ? 'Click the picture to look with the mouse; Esc now ends the walk-through.' : hint());
     }
   });
 
@@ -453,7 +460,7 @@
     await nextFrame();
     await nextFrame();
     if (running !== module) return;
-    say(note || 'Click the picture to look with the mouse; Esc ends the walk-through.');
+    say(note || hint());
     canvas.focus();
     close.hidden = false;
     module.quorvaleState = 'running';
