@@ -16,10 +16,12 @@ const TYPES = {
   '.wasm': 'application/wasm', '.txt': 'text/plain', '.png': 'image/png',
 };
 
-// A static file server for `root` on 127.0.0.1 at a free port. `tweaks`
-// make it a poorer one: `missing` paths are not found, `slow` ones come in
-// pieces of 64 KiB, `slow` ms apart.
+// A static file server for `root` on 127.0.0.1 at a free port, which keeps
+// in `sent` each file it sent: {path, bytes}. `tweaks` make it a poorer
+// one: `missing` paths are not found, `slow` ones come in pieces of 64 KiB,
+// `slow` ms apart.
 function serve(root, tweaks = {}) {
+  const sent = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
@@ -32,6 +34,7 @@ function serve(root, tweaks = {}) {
       }
       res.writeHead(200, {'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream',
         'Content-Length': body.length});
+      sent.push({path: url.pathname, bytes: body});
       const pause = (tweaks.slow || {})[url.pathname];
       if (!pause) {
         res.end(body);
@@ -48,7 +51,7 @@ function serve(root, tweaks = {}) {
     });
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () =>
-    resolve({server, url: `http://127.0.0.1:${server.address().port}/`})));
+    resolve({server, sent, url: `http://127.0.0.1:${server.address().port}/`})));
 }
 
 function chromiumOnPath() {
@@ -163,6 +166,40 @@ class Picture {
 const isTitle = (r, g, b) => b > g + 40 && r > g + 20;
 const isWorld = (r, g, b) => r > g + 50 && r > b + 50;
 const isSky = (r, g, b) => r > 245 && g > 245 && b > 245;
+
+// ---- the browser's memory ----------------------------------------------------
+
+// The memory the browser's processes hold, in bytes, as the system counts
+// it: each process's proportional share (Pss) of what is resident, so that
+// pages shared between them count once; VmRSS where the kernel has no
+// rollup. The WebAssembly memory and the WebGL buffers live here, not in
+// the page's JavaScript heap.
+function residentOf(rootPid) {
+  const parent = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const ours = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parent)
+      if (!ours.has(pid) && ours.has(ppid)) { ours.add(pid); grew = true; }
+  }
+  let bytes = 0;
+  for (const pid of ours) {
+    try {
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
+      if (rollup) { bytes += 1024 * Number(rollup[1]); continue; }
+      const rss = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
+      if (rss) bytes += 1024 * Number(rss[1]);
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return bytes;
+}
 
 // ---- a scenario ---------------------------------------------------------------
 
@@ -343,4 +380,4 @@ class Scenario {
   }
 }
 
-module.exports = {GAME_SIZE, START_CAPTION, Picture, Scenario, isTitle, isWorld, isSky, serve};
+module.exports = {GAME_SIZE, START_CAPTION, Picture, Scenario, isTitle, isWorld, isSky, serve, residentOf};

@@ -9,8 +9,9 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const {execFileSync, spawnSync} = require('child_process');
-const {GAME_SIZE, START_CAPTION, Scenario, isTitle, isWorld, isSky} = require('./harness');
+const {GAME_SIZE, START_CAPTION, Scenario, isTitle, isWorld, isSky, residentOf} = require('./harness');
 
 // The page and the desktop draw with two software rasterisers (WebGL on
 // SwiftShader, GL on Mesa's llvmpipe) and rasterise the title's outlines
@@ -401,7 +402,11 @@ scenarios.broken = async s => {
     s.check(`${title}: ${text.join(' ').replace(/\n/g, ' ')}` === desktopLine,
       `${broken.what}: the box is titled Quorvale and holds the desktop's text (${JSON.stringify(boxes[0] && boxes[0].message)})`);
     const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
-    s.check(/ended after an error \(status 1\)/.test(ended), `${broken.what}: the page says so: ${JSON.stringify(ended)}`);
+    s.check(/ended after an error \(status 1\)/.test(ended) && ended.includes(desktopLine),
+      `${broken.what}: the page says so with the error: ${JSON.stringify(ended)}`);
+    const inPlace = await s.page.evaluate(() => !document.getElementById('canvas') &&
+      document.getElementById('ended').parentElement.id === 'stage');
+    s.check(inPlace, `${broken.what}: the message stands in place of the picture`);
     await s.pageShot(`ended-${i}`);
     fs.rmSync(folder, {recursive: true, force: true});
   }
@@ -649,6 +654,8 @@ scenarios.phone = async s => {
 // once the page has drawn the canvas. Then a page whose program is
 // missing, and a browser without WebGL 2: a readable message where the
 // picture would be, and no question.
+const TRANSFER_BOUND = 600 * 1000;
+
 scenarios.loading = async s => {
   // Seen as the question is asked: whether the canvas is on the page, the
   // progress bar gone, and how many frames the page drew since the canvas came.
@@ -689,6 +696,12 @@ scenarios.loading = async s => {
   const asked = await s.page.evaluate(() => window.quorvaleSeen.asked);
   s.check(asked && asked.canvas && !asked.loading && asked.framesSince >= 1,
     `the question came once the page had drawn the canvas (${JSON.stringify(asked)})`);
+  // Everything the visit fetched, as a server that compresses would send it.
+  const files = [...new Map(s.served.sent.map(f => [f.path, f.bytes])).entries()];
+  const gzip = files.reduce((n, [, bytes]) => n + zlib.gzipSync(bytes, {level: 9}).length, 0);
+  s.check(gzip <= TRANSFER_BOUND && files.some(([p]) => p === '/quorvale.wasm'),
+    `the visit fetched ${files.length} files, ${(gzip / 1000).toFixed(0)} kB gzip-compressed ` +
+    `(at most ${TRANSFER_BOUND / 1000} kB): ${files.map(([p]) => p).join(' ')}`);
   await s.close();
 
   const cases = [
@@ -720,38 +733,6 @@ scenarios.loading = async s => {
 };
 
 // ---- one world's memory at a time -------------------------------------------------------
-
-// The memory the browser's processes hold, in bytes, as the system counts
-// it: each process's proportional share (Pss) of what is resident, so that
-// pages shared between them count once; VmRSS where the kernel has no
-// rollup. The WebAssembly memory and the WebGL buffers live here, not in
-// the page's JavaScript heap.
-function residentOf(rootPid) {
-  const parent = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
-      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch (e) { /* gone meanwhile */ }
-  }
-  const ours = new Set([rootPid]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const [pid, ppid] of parent)
-      if (!ours.has(pid) && ours.has(ppid)) { ours.add(pid); grew = true; }
-  }
-  let bytes = 0;
-  for (const pid of ours) {
-    try {
-      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      if (rollup) { bytes += 1024 * Number(rollup[1]); continue; }
-      const rss = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
-      if (rss) bytes += 1024 * Number(rss[1]);
-    } catch (e) { /* gone meanwhile */ }
-  }
-  return bytes;
-}
 
 // Eight picks of a 32767-triangle world after the first, with no forced
 // collection: the browser holds one world's program at a time, not one
