@@ -8,7 +8,7 @@
 #include "base/values.h"
 #include "host/font/face_match.h"
 
-namespace host::sdl {
+namespace host::font {
 
 namespace {
 constexpr const char* kShippedFace = "/fonts/title.ttf";
@@ -23,4 +23,4 @@ FaceMatch MatchFace(const host::FontRequest& font) {
   return m;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font
