@@ -304,7 +304,8 @@
       }
     });
   }
-  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) touch.hidden = false;
+  // Shown where there is a touch screen, and once the picture is touched.
+  if (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) touch.hidden = false;
 
   // ---- runs of the program --------------------------------------------------------------
 
@@ -314,15 +315,21 @@
 
   // Stops the instance now running and waits until it has: its next frame
   // never comes. Its WebGL context goes at once, and its memory, cleared,
-  // is the next instance's.
+  // is the next instance's. One that does not halt in good time (its tab
+  // hidden, or stuck) keeps its memory, and the next has a memory of its own.
   async function stop() {
     const module = running;
     running = null;
     close.hidden = true;
     if (!module) return;
     module.quorvaleStopping = true;
-    if (module.quorvaleState === 'running')
-      await new Promise(resolve => { module.quorvaleHalted = resolve; });
+    if (module.quorvaleState === 'running') {
+      const halted = await Promise.race([
+        new Promise(resolve => { module.quorvaleHalted = () => resolve(true); }),
+        new Promise(resolve => setTimeout(() => resolve(false), 3000)),
+      ]);
+      if (!halted) memory = null;
+    }
     release_(module);
   }
 
@@ -464,7 +471,17 @@
     canvas.focus();
     close.hidden = false;
     module.quorvaleState = 'running';
-    program.callMain([]);
+    try {
+      program.callMain([]);
+    } catch (error) {
+      // What the program could not take for an end of its own.
+      module.quorvaleState = 'done';
+      if (running === module) {
+        running = null;
+        release_(module);
+        showProblem('The walk-through stopped after an error.', String(error));
+      }
+    }
   }
 
   // ---- worlds dropped and picked ---------------------------------------------------------
