@@ -461,6 +461,20 @@ scenarios.pointer = async s => {
   await s.page.mouse.move(zx + 41, zy);
   const turned = readOut(await s.caption());
   s.check(turned && turned.facing < 24, `moving the mouse turned the view right (${await s.caption()})`);
+  // The browser hides the pointer it has taken; the page shows the
+  // program's crosshair where the program has it: 41 pixels right.
+  const mark = () => s.page.evaluate(() => {
+    const m = document.getElementById('pointer-mark'), c = document.getElementById('canvas');
+    if (!m || m.hidden) return null;
+    const [mb, cb] = [m.getBoundingClientRect(), c.getBoundingClientRect()];
+    return {x: mb.left - cb.left, y: mb.top - cb.top, w: mb.width, h: mb.height};
+  });
+  const shown = await mark();
+  await s.pageShot('pointer-taken');
+  const cursor = await s.page.evaluate(() => document.getElementById('canvas').style.cursor);
+  const hot = /\) (\d+) (\d+)/.exec(cursor).slice(1).map(Number);
+  s.check(shown && shown.w > 0 && Math.abs(shown.x + hot[0] - (242 + 41)) <= 0.5 && Math.abs(shown.y + hot[1] - 224) <= 0.5,
+    `the crosshair shows where the pointer is, 41 pixels right of the middle (${JSON.stringify(shown)}, hot spot ${hot})`);
 
   await s.page.keyboard.press('Escape', {delay: 100});
   await s.until('Esc gives the pointer back', () => !document.pointerLockElement, null);
@@ -468,6 +482,7 @@ scenarios.pointer = async s => {
   s.check(await s.page.evaluate(() => document.getElementById('ended').hidden && !!document.getElementById('canvas')),
     'that Esc did not end the walk-through');
   s.check(await holdsStill(s, 'released'), 'with the pointer given back the view rests');
+  s.check((await mark()) === null, 'and the page\'s crosshair is gone, the browser\'s pointer back');
   await s.until('the page says what Esc does now', () =>
     /Esc now ends/.test(document.getElementById('status').textContent), null, 5000);
 

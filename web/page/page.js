@@ -162,10 +162,46 @@
   const locked = () => canvas !== null && document.pointerLockElement === canvas;
   let unlockedAt = -Infinity;
 
+  // With the pointer taken the browser hides it, but where it stands is
+  // what turns the view: the page shows the program's own pointer picture
+  // (the canvas's cursor) where the program has the pointer, moving it by
+  // as much as the mouse moves, held inside the canvas as the program
+  // holds its pointer.
+  const mark = document.createElement('img');
+  mark.id = 'pointer-mark';
+  mark.alt = '';
+  mark.hidden = true;
+  let markAt = null;  // {x, y, hotX, hotY}: CSS pixels within the canvas
+  function placeMark() {
+    if (!markAt || !canvas) return;
+    const [c, st] = [canvas.getBoundingClientRect(), stage.getBoundingClientRect()];
+    mark.style.left = `${c.left - st.left + markAt.x - markAt.hotX}px`;
+    mark.style.top = `${c.top - st.top + markAt.y - markAt.hotY}px`;
+  }
+  document.addEventListener('mousemove', e => {
+    if (!markAt || !locked()) return;
+    const box = canvas.getBoundingClientRect();
+    markAt.x = Math.min(box.width - 1, Math.max(0, markAt.x + e.movementX));
+    markAt.y = Math.min(box.height - 1, Math.max(0, markAt.y + e.movementY));
+    placeMark();
+  });
+
   document.addEventListener('pointerlockchange', () => {
     if (locked()) {
       say('The walk-through has the mouse pointer: move it to look. Esc gives it back.');
+      const cursor = /url\("?([^")]+)"?\)\s*(\d+)?\s*(\d+)?/.exec(canvas.style.cursor || '');
+      const box = canvas.getBoundingClientRect();
+      markAt = {x: box.width / 2, y: box.height / 2, hotX: cursor ? Number(cursor[2] || 0) : 0,
+        hotY: cursor ? Number(cursor[3] || 0) : 0};
+      if (cursor) {
+        mark.src = cursor[1];
+        stage.append(mark);
+        mark.hidden = false;
+        placeMark();
+      }
     } else {
+      markAt = null;
+      mark.hidden = true;
       unlockedAt = performance.now();
       // The view rests until the pointer is taken again or moves over the picture.
       setTimeout(rest, 0);
