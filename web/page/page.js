@@ -47,6 +47,7 @@
   // Content-Length where the server sends the file as it is.
   async function fetchAll(urls) {
     const bar = $('progress');
+    // Each file's size: 0 until its answer comes, -1 where it is not known.
     const sizes = new Array(urls.length).fill(0), got = new Array(urls.length).fill(0);
     const show = () => {
       const total = sizes.reduce((a, b) => a + b, 0);
@@ -59,7 +60,9 @@
       const response = await fetch(url);
       if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
       const length = Number(response.headers.get('Content-Length'));
-      sizes[i] = !response.headers.get('Content-Encoding') && length > 0 ? length : 1;
+      // A compressed response's length is not what arrives: the bar then
+      // only says that the page is loading.
+      sizes[i] = !response.headers.get('Content-Encoding') && length > 0 ? length : -1;
       if (!response.body) return new Uint8Array(await response.arrayBuffer());
       const parts = [];
       const reader = response.body.getReader();
