@@ -514,6 +514,8 @@ scenarios.keyboard = async s => {
   await s.page.keyboard.press('Tab');
   const out = await focused();
   s.check(out !== 'canvas' && out !== 'BODY', `Tab moves the focus out of the canvas (to ${out})`);
+  const buttonRing = await s.page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  s.check(buttonRing !== 'none', `the button there shows it has the focus (${buttonRing})`);
   await s.page.keyboard.down('Shift');
   await s.page.keyboard.press('Tab');
   await s.page.keyboard.up('Shift');
