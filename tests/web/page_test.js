@@ -755,7 +755,7 @@ scenarios.loading = async s => {
 // collection: the browser holds one world's program at a time, not one
 // more for every pick until its collector runs.
 const PICKS = 8;
-const MEMORY_BOUND = 100 * 1024 * 1024;
+const MEMORY_BOUND = 100 * 1000 * 1000;
 
 scenarios.memory = async s => {
   await s.startWindowed();
@@ -781,7 +781,7 @@ scenarios.memory = async s => {
   const most = Math.max(...after);
   console.log(`     resident: ${mib(start)} after the first pick, then ${after.map(mib).join(', ')}`);
   s.check(after.length === PICKS && most - start <= MEMORY_BOUND,
-    `over ${PICKS} more picks the browser stays within ${mib(MEMORY_BOUND)} of ${mib(start)} ` +
+    `over ${PICKS} more picks the browser stays within 100 MB of ${mib(start)} ` +
     `(at most ${mib(most)}, ${mib(most - start)} more)`);
   await s.restPointer();
   await s.captionBecomes(START_CAPTION);
