@@ -9,7 +9,8 @@
 //     the frame's start to the next wait) on the shipped world and on the
 //     32767-triangle grid world of `quorvale-datagen grid-world`, dropped
 //     onto the page, the pointer at rest, over a few seconds;
-//   - the browser's resident memory (its processes' Pss) after the grid
+//   - the browser's resident memory (its processes' anonymous and shared
+//     memory pages) after the grid
 //     world is picked once, and the most over eight picks more;
 //   - the transfer: every file the page loads, raw and gzip-compressed.
 //

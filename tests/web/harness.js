@@ -169,11 +169,13 @@ const isSky = (r, g, b) => r > 245 && g > 245 && b > 245;
 
 // ---- the browser's memory ----------------------------------------------------
 
-// The memory the browser's processes hold, in bytes, as the system counts
-// it: each process's proportional share (Pss) of what is resident, so that
-// pages shared between them count once; VmRSS where the kernel has no
-// rollup. The WebAssembly memory and the WebGL buffers live here, not in
-// the page's JavaScript heap.
+// The memory the browser's processes hold resident, in bytes: each
+// process's anonymous and shared-memory pages (RssAnon and RssShmem), where
+// the WebAssembly memory and WebGL's buffers live (not in the page's
+// JavaScript heap). Pages of files (the browser's libraries) are left out:
+// they do not grow with worlds, and how the kernel shares them out among
+// processes would make the figure follow every other browser on the
+// machine.
 function residentOf(rootPid) {
   const parent = new Map();
   for (const d of fs.readdirSync('/proc')) {
@@ -192,10 +194,11 @@ function residentOf(rootPid) {
   let bytes = 0;
   for (const pid of ours) {
     try {
-      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      if (rollup) { bytes += 1024 * Number(rollup[1]); continue; }
-      const rss = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
-      if (rss) bytes += 1024 * Number(rss[1]);
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      for (const field of ['RssAnon', 'RssShmem']) {
+        const m = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(status);
+        if (m) bytes += 1024 * Number(m[1]);
+      }
     } catch (e) { /* gone meanwhile */ }
   }
   return bytes;

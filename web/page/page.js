@@ -492,13 +492,15 @@
     if (running !== module) return;
     module.quorvaleProgram = program;
     program.FS.mkdir('/fonts');
-    program.FS.writeFile('/' + FACE, face);
+    // The files are handed over, not copied: the page keeps them only to
+    // start the same world again, and the program only reads them.
+    program.FS.writeFile('/' + FACE, face, {canOwn: true});
     // The program reads its world from data/ in its working folder.
     program.FS.mkdir('/world');
     program.FS.mkdir('/world/data');
     module.quorvaleFiles = ['/' + FACE];
     for (const file of world.values()) {
-      program.FS.writeFile('/world/data/' + file.name, file.bytes);
+      program.FS.writeFile('/world/data/' + file.name, file.bytes, {canOwn: true});
       module.quorvaleFiles.push('/world/data/' + file.name);
     }
     program.FS.chdir('/world');
