@@ -12,6 +12,8 @@
 #include "platform/render_window.h"
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
+#include "render/mFont.h"
+#include "world/first_view.h"
 #include "world/world.h"
 
 namespace OGLUtils {
@@ -43,6 +45,9 @@ bool Run() {
   base::Bool16 quit = base::False;
   bool openFailed = false;
 
+  // The title's face and letters are made on the side while the world
+  // loads, the question waits for its answer and the window opens.
+  mFont::PrepareOutlineFont(FirstView::kTitleText);
   LoadWorld();
   InitLightValues();
   FullScreen = base::ToBool16(h.MessageBox("Would You Like To Run In Fullscreen Mode?",

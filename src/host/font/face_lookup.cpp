@@ -9,6 +9,7 @@
 
 #include "base/values.h"
 #include "host/font/face_match.h"
+#include "host/font/font_prefetch.h"
 
 namespace host::sdl {
 namespace {
@@ -50,6 +51,7 @@ const FaceMatch& MatchFor(const host::FontRequest& font) {
 }  // namespace
 
 const Face& FaceFor(const host::FontRequest& font) {
+  AwaitFontPrefetch();  // the caches are the prefetch's while it runs
   const FaceMatch& m = MatchFor(font);
   const FaceKey key{m.file.path, m.file.index, m.embolden};
   auto& faces = OpenFaces();

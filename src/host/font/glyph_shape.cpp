@@ -10,6 +10,7 @@
 
 #include "base/cp1252.h"
 #include "base/values.h"
+#include "host/font/font_prefetch.h"
 
 namespace host::sdl {
 namespace {
@@ -347,6 +348,7 @@ GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code, float d
 }
 
 std::size_t TessellatedGlyphs() {
+  AwaitFontPrefetch();
   std::size_t n = 0;
   for (const auto& [face, glyphs] : Faces()) n += glyphs.shapes.size();
   return n;

@@ -1,0 +1,69 @@
+#include "host/font/font_prefetch.h"
+
+#include <cstdint>
+#include <system_error>
+#include <thread>
+
+#include "host/font/glyph_shape.h"
+
+namespace host::sdl {
+namespace {
+
+// Joined before the process's statics go, should nobody have waited.
+struct Worker {
+  std::thread thread;
+  ~Worker() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Worker& Current() {
+  static Worker worker;
+  return worker;
+}
+
+thread_local bool onWorker = false;
+
+void Prepare(const host::FontRequest& font, const std::string& codes, float deviation,
+             float extrusion) {
+  onWorker = true;
+  try {
+    const Face& face = FaceFor(font);
+    host::GLYPHMETRICSFLOAT records[255];
+    OutlineMetrics(font, 0, 255, records);
+    if (!ValidSize(deviation) || !ValidSize(extrusion)) return;
+    const double tolerance = ToleranceEm(face, deviation);
+    for (const char c : codes) {
+      const auto code = static_cast<std::uint8_t>(c);
+      if (code != 255) SolidFor(ShapeFor(face, code, tolerance), extrusion);
+    }
+  } catch (...) {
+    // Nothing half made stays (each cache entry is stored whole, once
+    // made); the program's own call meets the failure again and says it.
+  }
+}
+
+}  // namespace
+
+void PrefetchFont(const host::FontRequest& font, const std::string& codes, float deviation,
+                  float extrusion) {
+#ifdef __EMSCRIPTEN__
+  // The page's build has no threads; its face comes with the page.
+  (void)font, (void)codes, (void)deviation, (void)extrusion;
+#else
+  AwaitFontPrefetch();
+  try {
+    Current().thread = std::thread(Prepare, font, codes, deviation, extrusion);
+  } catch (const std::system_error&) {
+    // No thread to be had: the calls make it all when they come, as ever.
+  }
+#endif
+}
+
+void AwaitFontPrefetch() {
+  if (onWorker) return;
+  Worker& w = Current();
+  if (w.thread.joinable()) w.thread.join();
+}
+
+}  // namespace host::sdl
