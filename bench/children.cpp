@@ -16,6 +16,7 @@
 #include "clock.h"
 #include "host/sdl/sdl_host.h"
 #include "probe_host.h"
+#include "startup_marks.h"
 
 extern char** environ;
 
@@ -44,6 +45,7 @@ int Child(const std::string& mode) {
     // stderr, in ms from the start of main.
     static std::vector<std::pair<std::string, double>> trace;
     static double start = NowSeconds();
+    if (mode == "startup-explain") sdlMarks = &trace;
     host::sdl::SdlHost sdl;
     std::string why;
     if (!sdl.Start(&why)) throw std::runtime_error("no display: " + why);
