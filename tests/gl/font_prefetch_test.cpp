@@ -23,11 +23,11 @@
 namespace {
 
 using host::GLYPHMETRICSFLOAT;
-using host::sdl::AwaitFontPrefetch;
-using host::sdl::OutlineGlyph;
-using host::sdl::OutlineMetrics;
-using host::sdl::PrefetchFont;
-using host::sdl::TessellatedGlyphs;
+using host::font::AwaitFontPrefetch;
+using host::font::OutlineGlyph;
+using host::font::OutlineMetrics;
+using host::font::PrefetchFont;
+using host::font::TessellatedGlyphs;
 
 constexpr float kDeviation = 0.0f, kExtrusion = 0.2f;
 

@@ -11,7 +11,7 @@
 #include "host/font/face_match.h"
 #include "host/font/font_prefetch.h"
 
-namespace host::sdl {
+namespace host::font {
 namespace {
 
 std::string RequestKey(const host::FontRequest& font) {
@@ -82,4 +82,4 @@ FontFile FindFontFile(const host::FontRequest& font) {
   return MatchFor(font).file;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

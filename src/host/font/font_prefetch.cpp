@@ -6,7 +6,7 @@
 
 #include "host/font/glyph_shape.h"
 
-namespace host::sdl {
+namespace host::font {
 namespace {
 
 // Joined before the process's statics go, should nobody have waited.
@@ -66,4 +66,4 @@ void AwaitFontPrefetch() {
   if (w.thread.joinable()) w.thread.join();
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

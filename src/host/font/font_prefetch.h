@@ -9,7 +9,7 @@
 
 #include "host/host.h"
 
-namespace host::sdl {
+namespace host::font {
 
 // Starts finding and opening the face of `font`, reading the records of
 // codes 0 to 254 and making the solids of the bytes of `codes`, as
@@ -25,4 +25,4 @@ void PrefetchFont(const host::FontRequest& font, const std::string& codes, float
 // its own: every way into them from another thread waits here first.
 void AwaitFontPrefetch();
 
-}  // namespace host::sdl
+}  // namespace host::font

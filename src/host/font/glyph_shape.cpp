@@ -12,7 +12,7 @@
 #include "base/values.h"
 #include "host/font/font_prefetch.h"
 
-namespace host::sdl {
+namespace host::font {
 namespace {
 
 // Only glyphs some list was built from are flattened and filled; the
@@ -364,4 +364,4 @@ int OutlineMetrics(const host::FontRequest& font, std::uint32_t first, std::uint
   return 1;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font
