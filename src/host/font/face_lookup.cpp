@@ -30,14 +30,16 @@ FT_Library Library() {
 }
 
 std::map<std::string, FaceMatch>& ResolvedRequests() {
-  static std::map<std::string, FaceMatch> resolved;
-  return resolved;
+  // Never destroyed, like the faces: a prefetch still running as the
+  // process exits may be using it (font_prefetch.h).
+  static auto* resolved = new std::map<std::string, FaceMatch>();
+  return *resolved;
 }
 
 using FaceKey = std::tuple<std::string, int, bool>;  // file, index, emboldened
 std::map<FaceKey, Face>& OpenFaces() {
-  static std::map<FaceKey, Face> faces;
-  return faces;
+  static auto* faces = new std::map<FaceKey, Face>();  // never destroyed, as above
+  return *faces;
 }
 
 const FaceMatch& MatchFor(const host::FontRequest& font) {

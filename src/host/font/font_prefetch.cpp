@@ -9,7 +9,8 @@
 namespace host::font {
 namespace {
 
-// Joined before the process's statics go, should nobody have waited.
+// Joined as the process exits, should nobody have waited; the caches it
+// fills are never destroyed, so it may finish its work first.
 struct Worker {
   std::thread thread;
   ~Worker() {

@@ -24,8 +24,10 @@ struct Glyphs {
 
 // Faces are opened once and never move, so each is known by its address.
 std::map<const Face*, Glyphs>& Faces() {
-  static std::map<const Face*, Glyphs> faces;
-  return faces;
+  // Never destroyed: a prefetch still running as the process exits may be
+  // using it (font_prefetch.h).
+  static auto* faces = new std::map<const Face*, Glyphs>();
+  return *faces;
 }
 
 Glyphs& GlyphsOf(const Face& face) { return Faces()[&face]; }

@@ -4,8 +4,9 @@
 // library's loading time. Through EGL it needs no such probe, and Mesa
 // and the vendor drivers that offer EGL on X11 draw the same pictures
 // through either. So the host asks for EGL on X11 and falls back to GLX
-// wherever EGL cannot serve: no EGL library or driver for the display, no
-// window or context of the pixel format asked for.
+// wherever EGL cannot serve: no EGL library or driver for the display, or
+// no window of the pixel format asked for (an EGL without desktop GL has
+// no such format either).
 #pragma once
 
 #include <SDL2/SDL_video.h>
