@@ -136,7 +136,7 @@ class ProbeHost : public host::Host {
   }
   void PrepareFontOutlines(const host::FontRequest& font, const std::string& codes,
                            float deviation, float extrusion) override {
-    inner_.PrepareFontOutlines(font, codes, deviation, extrusion);
+    Traced("PrepareFontOutlines", [&] { inner_.PrepareFontOutlines(font, codes, deviation, extrusion); });
   }
   void LoadPicture(host::FormId f, const std::string& path) override {
     Traced("LoadPicture", [&] { inner_.LoadPicture(f, path); });

@@ -45,11 +45,11 @@ bool Run() {
   base::Bool16 quit = base::False;
   bool openFailed = false;
 
-  // The title's face and letters are made on the side while the world
-  // loads, the question waits for its answer and the window opens.
-  mFont::PrepareOutlineFont(FirstView::kTitleText);
   LoadWorld();
   InitLightValues();
+  // The title's face and letters are made on the side while the question
+  // waits for its answer and the window opens.
+  mFont::PrepareOutlineFont(FirstView::kTitleText);
   FullScreen = base::ToBool16(h.MessageBox("Would You Like To Run In Fullscreen Mode?",
                                            "Start FullScreen?",
                                            host::MB_YESNO | host::MB_ICONQUESTION) ==
