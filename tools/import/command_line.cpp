@@ -332,8 +332,11 @@ std::string Import(const Options& options, const fs::path& shipped) {
   if (!replace.empty()) line += "; unreadable pictures replaced";
   if (copied > 0) line += copied == 2 ? "; both pictures copied" : "; one picture copied";
   if (dropped > 0) line += "; " + Triangles(dropped) + " flat or repeated left out";
-  if (model.unusable > 0)
-    line += "; " + Triangles(model.unusable) + " left out for corners beyond single precision";
+  if (const std::size_t beyond = model.unusable - model.notANumber; beyond > 0)
+    line += "; " + Triangles(beyond) + " left out for corners beyond single precision";
+  if (model.notANumber > 0)
+    line += "; " + Triangles(model.notANumber) + " left out for corners that are not numbers";
+  if (!model.notRead.empty()) line += "; not read, as refused: " + model.notRead;
   return line;
 }
 

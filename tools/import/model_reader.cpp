@@ -116,7 +116,7 @@ class Collector {
       const aiFace& face = mesh.mFaces[f];
       if (face.mNumIndices != 3) continue;  // a point or a line
       OGLUtils::WorldTriangle triangle;
-      bool usable = true;
+      bool usable = true, number = true;
       for (int c = 0; c < 3; ++c) {
         unsigned index = face.mIndices[c];
         if (index >= mesh.mNumVertices) {
@@ -124,9 +124,14 @@ class Collector {
           break;
         }
         OGLUtils::WorldVertex& corner = triangle.Corners[c];
-        std::array<double, 3> p = to.Apply(mesh.mVertices[index]);
+        const aiVector3D& v = mesh.mVertices[index];
+        std::array<double, 3> p = to.Apply(v);
         usable = usable && Narrow(p[0], corner.x) && Narrow(p[1], corner.y) &&
                  Narrow(p[2], corner.z);
+        // As read, before the transform: a value too large for the file's
+        // floats arrives as an infinity, which the transform's zeros make
+        // NaN, and that is still a number too large, not a NaN in the file.
+        number = number && !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z);
         if (uv != nullptr) {
           corner.u = std::isfinite(uv[index].x) ? uv[index].x : 0.0f;
           corner.v = std::isfinite(uv[index].y) ? uv[index].y : 0.0f;
@@ -134,6 +139,7 @@ class Collector {
       }
       if (!usable) {
         ++model_.unusable;
+        if (!number) ++model_.notANumber;
         continue;
       }
       if (model_.triangles.size() >= kMaxModelTriangles)
@@ -193,12 +199,19 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string name = Shown(path.string());
   const std::string extension = ExtensionOf(path.string());
   const UpChoice choice = ChooseUp(extension, up);
-  std::filesystem::path folder = path.parent_path();
+  // A model reached through a symbolic link is read where the link leads:
+  // the files it names lie beside the file itself, and that folder is the
+  // one it is confined to. Links inside that folder are still not followed
+  // out of it.
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  const std::filesystem::path& read = ec ? path : real;
+  std::filesystem::path folder = read.parent_path();
   auto owned = std::make_unique<ConfinedIOSystem>(folder.empty() ? "." : folder);
   const ConfinedIOSystem& io = *owned;
   std::string why;
   std::uint64_t size = 0;
-  int fd = io.OpenInside(path.string(), why, &size);
+  int fd = io.OpenInside(read.string(), why, &size);
   if (fd < 0) throw ImportError(name + ": " + why);
   ::close(fd);
   if (size == 0) throw ImportError(name + ": the file is empty");
@@ -207,7 +220,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   importer.SetIOHandler(owned.release());  // the importer owns it from here
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, choice.ignoreDeclared);
   importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
-  const aiScene* scene = importer.ReadFile(path.string(), 0);
+  const aiScene* scene = importer.ReadFile(read.string(), 0);
   if (scene != nullptr) scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent);
   if (scene != nullptr)
     scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure | aiProcess_Triangulate |
@@ -215,9 +228,11 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
     if (assimp == "std::bad_alloc") throw std::bad_alloc();
-    std::string cause = io.FirstRefusal().empty()
+    const std::string refused = io.Refusals();
+    std::string cause = refused.empty()
                             ? PlainCause(assimp, importer.IsExtensionSupported("." + extension))
-                            : "a file it names is not read, " + io.FirstRefusal();
+                        : refused == io.FirstRefusal() ? "a file it names is not read, " + refused
+                                                       : "files it names are not read, " + refused;
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
                       (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
   }
@@ -228,10 +243,21 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   Transform top = FromTurn(choice.turn);
   if (!choice.ignoreDeclared) top = top * DeclaredTurn(*scene);
   Collector(*scene, model).Nodes(scene->mRootNode, top);
-  if (model.triangles.empty())
-    throw ImportError(name + ": " +
-                      (model.unusable > 0 ? "the model has no triangles with finite corners"
-                                          : "the model has no faces (a file cut short says this too)"));
+  // Files it names that were refused: the model is read without them, as
+  // Assimp goes on, but the user is told which (the meshes of a scene
+  // file, a material library).
+  model.notRead = io.Refusals();
+  if (model.triangles.empty()) {
+    std::string why = model.unusable == 0 ? "the model has no faces (a file cut short says this too)"
+                      : model.notANumber == model.unusable
+                          ? "the model has no triangles with corners that are numbers"
+                          : "the model has no triangles with finite corners";
+    if (!model.notRead.empty())
+      why += (model.notRead == io.FirstRefusal() ? "; a file it names is not read, "
+                                                 : "; files it names are not read, ") +
+             model.notRead;
+    throw ImportError(name + ": " + why);
+  }
   return model;
 }
 
@@ -239,9 +265,9 @@ namespace {
 
 // The child's answer on the pipe: a header, the texts, the triangles.
 struct ReplyHeader {
-  std::uint64_t triangles = 0, unusable = 0;
+  std::uint64_t triangles = 0, unusable = 0, notANumber = 0;
   double metresPerUnit = 1;
-  std::uint32_t upBytes = 0, errorBytes = 0;
+  std::uint32_t upBytes = 0, errorBytes = 0, notReadBytes = 0;
 };
 constexpr std::size_t kMaxReplyText = 4096;
 
@@ -259,15 +285,19 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 int Answer(int fd, const Model& model, std::string error) {
   std::string up = model.up.substr(0, kMaxReplyText);
+  std::string notRead = model.notRead.substr(0, kMaxReplyText);
   error.resize(std::min(error.size(), kMaxReplyText));
   ReplyHeader h;
   h.triangles = model.triangles.size();
   h.unusable = model.unusable;
+  h.notANumber = model.notANumber;
   h.metresPerUnit = model.metresPerUnit;
   h.upBytes = static_cast<std::uint32_t>(up.size());
   h.errorBytes = static_cast<std::uint32_t>(error.size());
+  h.notReadBytes = static_cast<std::uint32_t>(notRead.size());
   bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, up.data(), up.size()) &&
             WriteAll(fd, error.data(), error.size()) &&
+            WriteAll(fd, notRead.data(), notRead.size()) &&
             WriteAll(fd, model.triangles.data(), model.triangles.size() * sizeof(OGLUtils::WorldTriangle));
   return ok ? 0 : kWorkFailed;
 }
@@ -277,7 +307,7 @@ int Answer(int fd, const Model& model, std::string error) {
 Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string reply = RunInChild(
       path.string(), ChildLimits{},
-      sizeof(ReplyHeader) + 2 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle),
+      sizeof(ReplyHeader) + 3 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle),
       [&](int fd) {
         try {
           return Answer(fd, ReadModel(path, up), {});
@@ -293,8 +323,9 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   std::memcpy(&h, reply.data(), sizeof h);
   std::size_t at = sizeof h;
   if (h.upBytes > kMaxReplyText || h.errorBytes > kMaxReplyText ||
-      h.triangles > kMaxModelTriangles ||
-      reply.size() != at + h.upBytes + h.errorBytes + h.triangles * sizeof(OGLUtils::WorldTriangle))
+      h.notReadBytes > kMaxReplyText || h.triangles > kMaxModelTriangles ||
+      reply.size() != at + h.upBytes + h.errorBytes + h.notReadBytes +
+                          h.triangles * sizeof(OGLUtils::WorldTriangle))
     throw broken();
   Model model;
   model.up.assign(reply, at, h.upBytes);
@@ -302,7 +333,10 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   std::string error(reply, at, h.errorBytes);
   at += h.errorBytes;
   if (!error.empty()) throw ImportError(error);
+  model.notRead.assign(reply, at, h.notReadBytes);
+  at += h.notReadBytes;
   model.unusable = h.unusable;
+  model.notANumber = h.notANumber;
   model.metresPerUnit = h.metresPerUnit;
   model.triangles.resize(h.triangles);
   std::memcpy(model.triangles.data(), reply.data() + at, h.triangles * sizeof(OGLUtils::WorldTriangle));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/posix/end_signals.h"
+#include "host/posix/shader_cache.h"
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
 #include "host/sdl/gl_library.h"
@@ -38,6 +39,11 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Start(std::string* why) {
+#if !defined(__EMSCRIPTEN__)
+  // Before GL is loaded, and while no other thread reads the environment.
+  if (const std::string note = TurnOffShaderCacheWithoutRoom(); !note.empty())
+    std::fprintf(stderr, "%s: %s\n", ProductName(), note.c_str());
+#endif
   // A fullscreen window that gives up the focus (to a message box, say)
   // stays where it is instead of minimising itself.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
