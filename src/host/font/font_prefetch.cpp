@@ -1,25 +1,20 @@
 #include "host/font/font_prefetch.h"
 
 #include <cstdint>
-#include <system_error>
-#include <thread>
 
 #include "host/font/glyph_shape.h"
+#include "host/posix/helper_thread.h"
 
 namespace host::font {
 namespace {
 
+// fontconfig's parser, FreeType and the tessellator: ample.
+constexpr std::size_t kStackBytes = 1u << 20;
+
 // Joined as the process exits, should nobody have waited; the caches it
 // fills are never destroyed, so it may finish its work first.
-struct Worker {
-  std::thread thread;
-  ~Worker() {
-    if (thread.joinable()) thread.join();
-  }
-};
-
-Worker& Current() {
-  static Worker worker;
+host::HelperThread& Current() {
+  static host::HelperThread worker;
   return worker;
 }
 
@@ -53,18 +48,15 @@ void PrefetchFont(const host::FontRequest& font, const std::string& codes, float
   (void)font, (void)codes, (void)deviation, (void)extrusion;
 #else
   AwaitFontPrefetch();
-  try {
-    Current().thread = std::thread(Prepare, font, codes, deviation, extrusion);
-  } catch (const std::system_error&) {
-    // No thread to be had: the calls make it all when they come, as ever.
-  }
+  // Without a thread to be had, the calls make it all when they come, as
+  // ever.
+  Current().Start([font, codes, deviation, extrusion] { Prepare(font, codes, deviation, extrusion); },
+                  kStackBytes);
 #endif
 }
 
 void AwaitFontPrefetch() {
-  if (onWorker) return;
-  Worker& w = Current();
-  if (w.thread.joinable()) w.thread.join();
+  if (!onWorker) Current().Join();
 }
 
 }  // namespace host::font
