@@ -14,6 +14,7 @@
 #include "render/gl_state.h"
 #include "render/mFont.h"
 #include "world/first_view.h"
+#include "world/materials.h"
 #include "world/world.h"
 
 namespace OGLUtils {
@@ -46,14 +47,17 @@ bool Run() {
   bool openFailed = false;
 
   LoadWorld();
+  world_materials::LoadMaterials();
   InitLightValues();
-  // The title's face and letters are made on the side while the question
-  // waits for its answer and the window opens.
-  mFont::PrepareOutlineFont(FirstView::kTitleText);
   FullScreen = base::ToBool16(h.MessageBox("Would You Like To Run In Fullscreen Mode?",
                                            "Start FullScreen?",
                                            host::MB_YESNO | host::MB_ICONQUESTION) ==
                               host::IDYES);
+  // The title's face and letters are made on the side while the window
+  // opens. Not while the question is up: the box may be drawn by a process
+  // of its own, which must not be forked beside a working thread nor lose
+  // a descriptor to it.
+  mFont::PrepareOutlineFont(FirstView::kTitleText);
   MainForm = std::make_unique<frmMain>();
   ScreenSize(width, height);
   if (!base::IsTrue(

@@ -23,6 +23,10 @@ namespace host {
 // the open fails on a path that names what is there.
 std::string ResolvePath(const std::string& path);
 
+// Whether anything at all (a file, a folder, a link) lies at
+// ResolvePath(path): for the data files a world may leave out.
+bool PathExists(const std::string& path);
+
 // A text file read line by line. A line ends at CR LF, at a lone CR or at a
 // lone LF; the terminator is not part of the line. A last line without a
 // terminator still counts. A UTF-8 byte-order mark at the very start, which

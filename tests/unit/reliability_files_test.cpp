@@ -23,7 +23,7 @@
 #include "base/values.h"
 #include "host/posix/end_signals.h"
 #include "host/files.h"
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 #include "support/fake_host.h"
 #include "support/work_dir.h"
 #include "world/world.h"
@@ -70,7 +70,7 @@ const struct Reader {
        in.Read(b, sizeof b);
      }},
     {"a BMP picture", "Data\\LIGHTS.BMP", "data/LIGHTS.BMP",
-     [](const std::string& p) { host::sdl::DecodeBmp(p); }},
+     [](const std::string& p) { host::picture::DecodeBmp(p); }},
 };
 
 class DataFiles : public ::testing::Test {
@@ -166,7 +166,7 @@ TEST_F(DataFiles, AFileTheUserMayNotReadIsPermissionDeniedNamingIt) {
 TEST_F(DataFiles, APictureFileLargerThanAnyPictureIsRefusedBeforeItIsRead) {
   WriteSparse("data/ODD.BMP", "BM", 80LL << 20);
   try {
-    host::sdl::DecodeBmp("Data\\ODD.BMP");
+    host::picture::DecodeBmp("Data\\ODD.BMP");
     FAIL() << "decoded";
   } catch (const base::RuntimeError& e) {
     EXPECT_EQ(e.Kind(), ErrorKind::OutOfMemory);
@@ -192,7 +192,7 @@ TEST_F(DataFiles, AnEmptyPictureFileIsSaidToBeEmptyNamingIt) {
     fs::remove("data/ODD.BMP");
     c.make();
     try {
-      host::sdl::DecodeBmp("Data\\ODD.BMP");
+      host::picture::DecodeBmp("Data\\ODD.BMP");
       ADD_FAILURE() << c.what << ": decoded";
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), ErrorKind::InvalidPicture) << c.what;

@@ -19,6 +19,7 @@
 
 #include "confined_io.h"
 #include "import_error.h"
+#include "known_formats.h"
 #include "reader_child.h"
 
 namespace quorvale_import {
@@ -108,9 +109,10 @@ bool Narrow(double value, float& out) {
 
 class Collector {
  public:
-  Collector(const aiScene& scene, Model& model) : scene_(scene), model_(model) {}
+  Collector(const aiScene& scene, Model& model, LookReader& looks)
+      : scene_(scene), model_(model), looks_(looks) {}
 
-  void Mesh(const aiMesh& mesh, const Transform& to) {
+  void Mesh(const aiMesh& mesh, const Transform& to, unsigned index) {
     const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       const aiFace& face = mesh.mFaces[f];
@@ -146,6 +148,7 @@ class Collector {
         throw ImportError("more than " + std::to_string(kMaxModelTriangles) +
                           " triangles, too many to import");
       model_.triangles.push_back(triangle);
+      looks_.Keep(index, face.mIndices);
     }
   }
 
@@ -160,7 +163,7 @@ class Collector {
       Transform here = parent * Transform::From(node->mTransformation);
       for (unsigned i = 0; i < node->mNumMeshes; ++i) {
         unsigned m = node->mMeshes[i];
-        if (m < scene_.mNumMeshes && scene_.mMeshes[m] != nullptr) Mesh(*scene_.mMeshes[m], here);
+        if (m < scene_.mNumMeshes && scene_.mMeshes[m] != nullptr) Mesh(*scene_.mMeshes[m], here, m);
       }
       for (unsigned i = node->mNumChildren; i-- > 0;) pending.emplace_back(node->mChildren[i], here);
     }
@@ -169,6 +172,7 @@ class Collector {
  private:
   const aiScene& scene_;
   Model& model_;
+  LookReader& looks_;
 };
 
 
@@ -213,8 +217,19 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   std::uint64_t size = 0;
   int fd = io.OpenInside(read.string(), why, &size);
   if (fd < 0) throw ImportError(name + ": " + why);
+  std::string head(4096, '\0');
+  ssize_t got = 0;
+  while ((got = ::read(fd, head.data(), head.size())) < 0 && errno == EINTR) {
+  }
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   ::close(fd);
   if (size == 0) throw ImportError(name + ": the file is empty");
+  const std::string refused = NotReadHere(extension, head, [](std::string_view ext) {
+    std::string dotted(1, '.');
+    dotted.append(ext);
+    return Assimp::Importer().IsExtensionSupported(dotted);
+  });
+  if (!refused.empty()) throw ImportError(name + ": " + refused);
 
   Assimp::Importer importer;
   importer.SetIOHandler(owned.release());  // the importer owns it from here
@@ -242,19 +257,23 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   model.up = choice.why;
   Transform top = FromTurn(choice.turn);
   if (!choice.ignoreDeclared) top = top * DeclaredTurn(*scene);
-  Collector(*scene, model).Nodes(scene->mRootNode, top);
   // Files it names that were refused: the model is read without them, as
   // Assimp goes on, but the user is told which (the meshes of a scene
-  // file, a material library).
+  // file, a material library). Taken before the looks are read, whose own
+  // refusals are said with the look they leave out.
   model.notRead = io.Refusals();
+  const std::string firstRefusal = io.FirstRefusal();
+  LookReader looks(*scene, io, folder.empty() ? "." : folder, model.looks);
+  Collector(*scene, model, looks).Nodes(scene->mRootNode, top);
+  looks.Finish();
   if (model.triangles.empty()) {
     std::string why = model.unusable == 0 ? "the model has no faces (a file cut short says this too)"
                       : model.notANumber == model.unusable
                           ? "the model has no triangles with corners that are numbers"
                           : "the model has no triangles with finite corners";
     if (!model.notRead.empty())
-      why += (model.notRead == io.FirstRefusal() ? "; a file it names is not read, "
-                                                 : "; files it names are not read, ") +
+      why += (model.notRead == firstRefusal ? "; a file it names is not read, "
+                                            : "; files it names are not read, ") +
              model.notRead;
     throw ImportError(name + ": " + why);
   }
@@ -299,6 +318,10 @@ int Answer(int fd, const Model& model, std::string error) {
             WriteAll(fd, error.data(), error.size()) &&
             WriteAll(fd, notRead.data(), notRead.size()) &&
             WriteAll(fd, model.triangles.data(), model.triangles.size() * sizeof(OGLUtils::WorldTriangle));
+  if (ok && error.empty()) {
+    const std::string looks = EncodeLooks(model.looks);
+    ok = WriteAll(fd, looks.data(), looks.size());
+  }
   return ok ? 0 : kWorkFailed;
 }
 
@@ -307,7 +330,8 @@ int Answer(int fd, const Model& model, std::string error) {
 Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string reply = RunInChild(
       path.string(), ChildLimits{},
-      sizeof(ReplyHeader) + 3 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle),
+      sizeof(ReplyHeader) + 3 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle) +
+          MaxLooksBytes(kMaxModelTriangles),
       [&](int fd) {
         try {
           return Answer(fd, ReadModel(path, up), {});
@@ -324,8 +348,8 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   std::size_t at = sizeof h;
   if (h.upBytes > kMaxReplyText || h.errorBytes > kMaxReplyText ||
       h.notReadBytes > kMaxReplyText || h.triangles > kMaxModelTriangles ||
-      reply.size() != at + h.upBytes + h.errorBytes + h.notReadBytes +
-                          h.triangles * sizeof(OGLUtils::WorldTriangle))
+      reply.size() < at + h.upBytes + h.errorBytes + h.notReadBytes +
+                         h.triangles * sizeof(OGLUtils::WorldTriangle))
     throw broken();
   Model model;
   model.up.assign(reply, at, h.upBytes);
@@ -340,6 +364,9 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   model.metresPerUnit = h.metresPerUnit;
   model.triangles.resize(h.triangles);
   std::memcpy(model.triangles.data(), reply.data() + at, h.triangles * sizeof(OGLUtils::WorldTriangle));
+  at += h.triangles * sizeof(OGLUtils::WorldTriangle);
+  if (!DecodeLooks(std::string_view(reply).substr(at), model.triangles.size(), model.looks))
+    throw broken();
   return model;
 }
 

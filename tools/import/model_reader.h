@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "looks.h"
 #include "up_axis.h"
 #include "world/world.h"
 
@@ -29,6 +30,8 @@ struct Model {
   double metresPerUnit = 1;
   // Which axis was taken as up, and why, in words.
   std::string up;
+  // Each mesh's own look, for each triangle.
+  ModelLooks looks;
 };
 
 // More than this many triangles (after instancing) is refused rather than

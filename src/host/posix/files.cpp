@@ -190,6 +190,8 @@ std::string ResolvePath(const std::string& path) {
   return out;
 }
 
+bool PathExists(const std::string& path) { return Exists(ResolvePath(path)); }
+
 // ---- TextInput --------------------------------------------------------------
 
 TextInput::TextInput(const std::string& path) {
