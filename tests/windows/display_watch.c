@@ -1,11 +1,12 @@
-/* A Windows program for the wine tier: prints the display's current mode,
-   "WIDTHxHEIGHTxBITS@HERTZ", once at start and again each time it changes,
-   after a first line "modes N" (how many modes the display lists). It keeps
-   a hidden window, so that a wine virtual desktop stays up as long as it
-   runs; it ends after the number of seconds its argument gives. */
+/* A Windows program for the wine tier: prints "modes N" (how many modes the
+   display lists), then the display's current mode, "WIDTHxHEIGHTxBITS@HERTZ",
+   once at start and again each time it changes. Its hidden window keeps a
+   wine virtual desktop up as long as it runs, which is the number of seconds
+   its argument gives. */
 #define WIN32_LEAN_AND_MEAN
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 static void current(char* out, size_t size) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   m.dmSize = sizeof m;
   while (EnumDisplaySettingsW(NULL, count, &m)) ++count;
   printf("modes %lu\n", count);
+  fflush(stdout);
   CreateWindowExW(0, L"STATIC", L"display watch", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
   char last[64] = "", now[64];
   const DWORD end = GetTickCount() + seconds * 1000;

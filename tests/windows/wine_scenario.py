@@ -184,6 +184,7 @@ class WineScenario(Checks):
         self.server = None
         self.game = None
         self.others = []
+        self.scratch_dirs = []
 
     # ---- set-up ----
 
@@ -201,13 +202,25 @@ class WineScenario(Checks):
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, text=True, timeout=timeout)
 
+    def scratch(self):
+        """A folder of the scenario's own beside its prefix, gone at the end."""
+        path = self.prefix + "-scratch"
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+        self.scratch_dirs.append(path)
+        return path
+
     def workdir(self, data=None):
         return xdrive.copy_data(data or self.args.data,
                                 os.path.join(self.server.tmp, "work-%d" % time.monotonic_ns()))
 
-    def start(self, cwd=None, argv=None):
-        """The Windows program (argv: its arguments)."""
-        self.game = WineGame(self, [self.args.wine, self.args.exe] + (argv or []),
+    def wait_wine(self):
+        """Until every program of the prefix has ended."""
+        subprocess.run([self.args.wineserver, "-w"], env=self.env(), timeout=120, check=False)
+
+    def start(self, cwd=None, argv=None, exe=None):
+        """The Windows program (argv: its arguments; exe: another copy of it)."""
+        self.game = WineGame(self, [self.args.wine, exe or self.args.exe] + (argv or []),
                              cwd or self.workdir(), self.env())
         return self.game
 
@@ -256,4 +269,6 @@ class WineScenario(Checks):
         if self.server is not None:
             self.server.close()
         shutil.rmtree(self.prefix, ignore_errors=True)
+        for path in self.scratch_dirs:
+            shutil.rmtree(path, ignore_errors=True)
 
