@@ -24,7 +24,7 @@ def body(s):
                               "%dx%d" % DESKTOP)):
         done = s.wine(["reg", "add", key, "/v", name, "/d", value, "/f"])
         s.check(done.returncode == 0, "reg add %s: %s" % (key, done.stdout + done.stderr))
-    watch = xdrive.Process(subprocess.Popen, [s.args.wine, s.args.watch, "200"], env=s.env(),
+    watch = xdrive.Process(subprocess.Popen, [s.args.wine, s.helper("display_watch"), "200"], env=s.env(),
                            start_new_session=True)
     s.others.append(watch)
 

@@ -160,12 +160,12 @@ class WineScenario(Checks):
         parser.add_argument("--data", required=True, help="the data folder to copy")
         parser.add_argument("--template", required=True, help="the tier's wine prefix")
         parser.add_argument("--prefixes", required=True, help="where each scenario's prefix goes")
-        parser.add_argument("--watch", help="display_watch.exe")
+        parser.add_argument("--helpers", help="the tier's own Windows programs")
         parser.add_argument("--wine", default="/usr/lib/wine/wine64")
         parser.add_argument("--wineserver", default="/usr/lib/wine/wineserver")
         parser.add_argument("--artifacts", default=None)
         self.args = parser.parse_args()
-        for option in ("exe", "installer", "linux", "data", "template", "prefixes", "watch"):
+        for option in ("exe", "installer", "linux", "data", "template", "prefixes", "helpers"):
             if getattr(self.args, option):
                 setattr(self.args, option, os.path.abspath(getattr(self.args, option)))
         needs(os.access(self.args.wine, os.X_OK), "wine64 (%s)" % self.args.wine)
@@ -213,6 +213,9 @@ class WineScenario(Checks):
     def workdir(self, data=None):
         return xdrive.copy_data(data or self.args.data,
                                 os.path.join(self.server.tmp, "work-%d" % time.monotonic_ns()))
+
+    def helper(self, name):
+        return os.path.join(self.args.helpers, name + ".exe")
 
     def wait_wine(self):
         """Until every program of the prefix has ended."""
