@@ -142,6 +142,9 @@ class ProbeHost : public host::Host {
   std::uint32_t PicturePoint(host::FormId f, float x, float y) override {
     return inner_.PicturePoint(f, x, y);
   }
+  bool ChDir(const std::string& path, std::string& why) override {
+    return inner_.ChDir(path, why);
+  }
 
  private:
   host::Host& inner_;

@@ -51,7 +51,7 @@ VboScene::VboScene(const std::string& title) {
   const host::FontRequest font = mFont::TitleFont();
   float penX = 0, penY = 0;
   for (unsigned char code : mFont::ToAnsi(title)) {
-    const host::sdl::GlyphMesh g = host::sdl::OutlineGlyph(font, code, 0.0f, 0.2f);
+    const host::font::GlyphMesh g = host::font::OutlineGlyph(font, code, 0.0f, 0.2f);
     const auto& np = g.normalsAndPositions;
     for (std::size_t i = 0; i + 6 <= np.size(); i += 6)
       v.push_back({{np[i], np[i + 1], np[i + 2]}, {0, 0},

@@ -27,14 +27,12 @@ int Printed(int status) {
   return status;
 }
 
-int Play() {
-  host::sdl::SdlHost sdlHost;
+int Play(host::sdl::SdlHost& sdlHost) {
   std::string why;
   if (!sdlHost.Start(&why)) {
     std::fprintf(stderr, "Quorvale: cannot open a display: %s\n", why.c_str());
     return 1;
   }
-  host::Install(&sdlHost);
   try {
     OGLUtils::Main();
   } catch (const std::exception& e) {
@@ -48,11 +46,7 @@ int Play() {
 
 // The SDL host decodes pictures without a display as long as it is not
 // started, so the check reads them exactly as the game does.
-int Check() {
-  host::sdl::SdlHost sdlHost;
-  host::Install(&sdlHost);
-  return Printed(app::CheckWorld(std::cout, std::cerr));
-}
+int Check() { return Printed(app::CheckWorld(std::cout, std::cerr)); }
 
 }  // namespace
 
@@ -73,13 +67,14 @@ int main(int argc, char** argv) {
     case app::Action::Check:
       break;
   }
-  if (const auto folder = app::ChosenFolder(line, std::getenv("QUORVALE_DEFAULT_FOLDER"))) {
-    std::string why;
-    if (!app::EnterFolder(*folder, why)) {
-      std::fprintf(stderr, "quorvale: cannot enter the folder %s: %s\n",
-                   app::Quoted(*folder).c_str(), why.c_str());
-      return 1;
-    }
+  // Not started yet, the host touches no display: the folder is entered,
+  // and a check done, without one.
+  host::sdl::SdlHost sdlHost;
+  host::Install(&sdlHost);
+  std::string message;
+  if (!app::EnterChosenFolder(line, std::getenv("QUORVALE_DEFAULT_FOLDER"), message)) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
   }
-  return line.action == app::Action::Check ? Check() : Play();
+  return line.action == app::Action::Check ? Check() : Play(sdlHost);
 }

@@ -1,10 +1,5 @@
 #include "app/command_line.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "host/host.h"
 
 #ifndef QUORVALE_VERSION
@@ -47,9 +42,12 @@ std::optional<std::string> ChosenFolder(const CommandLine& line, const char* def
   return std::nullopt;
 }
 
-bool EnterFolder(const std::string& folder, std::string& why) {
-  if (::chdir(folder.c_str()) == 0) return true;
-  why = std::strerror(errno);
+bool EnterChosenFolder(const CommandLine& line, const char* defaultFolder, std::string& message) {
+  const std::optional<std::string> folder = ChosenFolder(line, defaultFolder);
+  if (!folder) return true;
+  std::string why;
+  if (host::Current().ChDir(*folder, why)) return true;
+  message = "quorvale: cannot enter the folder " + Quoted(*folder) + ": " + why;
   return false;
 }
 

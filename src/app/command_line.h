@@ -36,9 +36,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // empty, else none: the working folder as it is.
 std::optional<std::string> ChosenFolder(const CommandLine& line, const char* defaultFolder);
 
-// Makes `folder` the working folder, so that data/ is read from it; false,
-// with the system's reason in `why`, when it cannot be entered.
-bool EnterFolder(const std::string& folder, std::string& why);
+// Enters the chosen folder (ChosenFolder) through the host, so that data/
+// is read from it; with none chosen the working folder stays. False, with
+// the line to print on standard error in `message`, when it cannot be
+// entered.
+bool EnterChosenFolder(const CommandLine& line, const char* defaultFolder, std::string& message);
 
 // "Quorvale 1.2.3".
 std::string VersionText();

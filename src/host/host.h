@@ -3,7 +3,8 @@
 // Every operation the game needs from its platform (message boxes, windows
 // and their events, the event pump, display modes, the cursor counter,
 // device contexts, pixel formats and GL contexts, font outlines, the picture
-// box, screen metrics and ending the process) is a member of host::Host.
+// box, screen metrics, the working folder and ending the process) is a
+// member of host::Host.
 // Each keeps the contract of the platform call it stands for: what passes,
 // what comes back, 0 on failure and the order of effects. GL and GLU calls
 // are made directly, not through this interface.
@@ -241,6 +242,12 @@ class Host {
   virtual float PictureScaleHeight(FormId form) = 0;
   // The colour of a pixel as 0x00BBGGRR; (0, 0) is the top-left pixel.
   virtual std::uint32_t PicturePoint(FormId form, float x, float y) = 0;
+
+  // -- the working folder --
+  // Makes `path` the working folder, so that the data paths are read from
+  // it. False, with the system's reason in `why`, when it cannot be
+  // entered; the working folder is then as it was.
+  virtual bool ChDir(const std::string& path, std::string& why) = 0;
 };
 
 // The product name from the program's version information: "Quorvale".

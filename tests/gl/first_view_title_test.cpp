@@ -17,8 +17,8 @@ namespace {
 TEST(FirstViewTitle, TheDrawnLettersLieInsideTheTitleBox) {
   testing_support::OffscreenGL gl;
   mFont::FontListBase = glGenLists(256);
-  ASSERT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
-                                        host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
+  ASSERT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+                                         host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
             1);
   // An orthographic view of ±20 on every axis over the whole window, so a
   // window coordinate gives back the world's.

@@ -21,8 +21,8 @@
 namespace {
 
 using host::GLYPHMETRICSFLOAT;
-using host::sdl::BuildOutlineFont;
-using host::sdl::OutlineGlyph;
+using host::font::BuildOutlineFont;
+using host::font::OutlineGlyph;
 
 // Vertices GL would draw for `list` (feedback mode, nothing clipped away).
 int FeedbackVertices(GLuint list) {
@@ -68,7 +68,7 @@ struct Tri {
   float p[3][3];
 };
 
-std::vector<Tri> Triangles(const host::sdl::GlyphMesh& mesh) {
+std::vector<Tri> Triangles(const host::font::GlyphMesh& mesh) {
   std::vector<Tri> out;
   const auto& v = mesh.normalsAndPositions;
   for (std::size_t i = 0; i + 18 <= v.size(); i += 18) {
@@ -428,7 +428,7 @@ TEST(FontBuilderWithoutFonts, NoFontFileIsAnErrorNamingTheRequest) {
                       << "</cachedir></fontconfig>\n";
   setenv("FONTCONFIG_FILE", conf.string().c_str(), 1);
   try {
-    host::sdl::FindFontFile(mFont::TitleFont());
+    host::font::FindFontFile(mFont::TitleFont());
     FAIL() << "a font was found with no fonts configured";
   } catch (const base::RuntimeError& e) {
     EXPECT_TRUE(e.Kind() == base::ErrorKind::FileNotFound ||

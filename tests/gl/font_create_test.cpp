@@ -68,8 +68,8 @@ TEST(FontCreate, AsksTheHostForBoldVerdanaMetricsAndKeepsTheFontUntilTeardown) {
 TEST(FontCreate, DeleteOutlineFontRemovesAllTheLists) {
   testing_support::OffscreenGL gl;
   mFont::FontListBase = glGenLists(256);
-  ASSERT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
-                                        host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
+  ASSERT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+                                         host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
             1);
   glNewList(mFont::FontListBase + 255, GL_COMPILE);
   glEndList();

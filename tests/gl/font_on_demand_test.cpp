@@ -35,12 +35,12 @@ class FontOnDemand : public ::testing::Test {
     host.fake.buildOutlines = [](std::uint32_t first, std::uint32_t count, std::uint32_t base,
                                  float deviation, float extrusion, int format,
                                  host::GLYPHMETRICSFLOAT* metrics) {
-      return host::sdl::BuildOutlineFont(mFont::TitleFont(), first, count, base, deviation,
-                                         extrusion, format, metrics);
+      return host::font::BuildOutlineFont(mFont::TitleFont(), first, count, base, deviation,
+                                          extrusion, format, metrics);
     };
     host.fake.glyphMetrics = [](std::uint32_t first, std::uint32_t count,
                                 host::GLYPHMETRICSFLOAT* metrics) {
-      return host::sdl::OutlineMetrics(mFont::TitleFont(), first, count, metrics);
+      return host::font::OutlineMetrics(mFont::TitleFont(), first, count, metrics);
     };
   }
   ~FontOnDemand() override { mFont::DeleteOutlineFont(); }
@@ -116,23 +116,23 @@ TEST_F(FontOnDemand, EveryContextBuildsAfreshAndATornDownFontBuildsNothing) {
 
 TEST(FontMetrics, ReadFromTheFontTheyEqualTheFullBuildsAndTessellateNothing) {
   testing_support::OffscreenGL gl;
-  const std::size_t before = host::sdl::TessellatedGlyphs();
+  const std::size_t before = host::font::TessellatedGlyphs();
   std::vector<host::GLYPHMETRICSFLOAT> fromFont(256), built(256);
-  ASSERT_EQ(host::sdl::OutlineMetrics(mFont::TitleFont(), 0, 256, fromFont.data()), 1);
-  EXPECT_EQ(host::sdl::TessellatedGlyphs(), before) << "no outline was flattened for records";
+  ASSERT_EQ(host::font::OutlineMetrics(mFont::TitleFont(), 0, 256, fromFont.data()), 1);
+  EXPECT_EQ(host::font::TessellatedGlyphs(), before) << "no outline was flattened for records";
 
   // A deviation no other build uses, so the cache grows by exactly what is
   // built here.
   const GLuint one = glGenLists(1);
-  ASSERT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 'Q', 1, one, 0.0123f, 0.2f,
-                                        host::WGL_FONT_POLYGONS, &built['Q']),
+  ASSERT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 'Q', 1, one, 0.0123f, 0.2f,
+                                         host::WGL_FONT_POLYGONS, &built['Q']),
             1);
-  EXPECT_EQ(host::sdl::TessellatedGlyphs(), before + 1) << "one glyph built, one kept";
+  EXPECT_EQ(host::font::TessellatedGlyphs(), before + 1) << "one glyph built, one kept";
   glDeleteLists(one, 1);
 
   const GLuint base = glGenLists(256);
-  ASSERT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 256, base, 0, 0.2f,
-                                        host::WGL_FONT_POLYGONS, built.data()),
+  ASSERT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 0, 256, base, 0, 0.2f,
+                                         host::WGL_FONT_POLYGONS, built.data()),
             1);
   glDeleteLists(base, 256);
   int withAdvance = 0;
@@ -150,8 +150,8 @@ TEST(FontMetrics, ReadFromTheFontTheyEqualTheFullBuildsAndTessellateNothing) {
   EXPECT_GT(withAdvance, 200) << "the records hold real advances";
 
   // What the platform call refuses.
-  EXPECT_EQ(host::sdl::OutlineMetrics(mFont::TitleFont(), 200, 57, fromFont.data()), 0);
-  EXPECT_EQ(host::sdl::OutlineMetrics(mFont::TitleFont(), 0, 1, nullptr), 0);
+  EXPECT_EQ(host::font::OutlineMetrics(mFont::TitleFont(), 200, 57, fromFont.data()), 0);
+  EXPECT_EQ(host::font::OutlineMetrics(mFont::TitleFont(), 0, 1, nullptr), 0);
 }
 
 // The game's frame of the title, once with lists filled as drawn and once
@@ -187,9 +187,8 @@ TEST_F(TitleFrame, DrawnAsNeededItIsPixelForPixelTheFullBuildsFrame) {
     if (lit) glEnable(GL_LIGHTING); else glDisable(GL_LIGHTING);
 
     mFont::FontListBase = glGenLists(256);
-    ASSERT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0,
-                                          0.2f, host::WGL_FONT_POLYGONS,
-                                          mFont::GlyphMetrics.data()),
+    ASSERT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+                                           host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
               1);
     const auto full = Frame(lit ? "title_full_lit.bmp" : "title_full.bmp");
     const auto fullMetrics = mFont::GlyphMetrics;

@@ -32,8 +32,8 @@ void EmptyLists() {
 
 void RealLists() {
   mFont::FontListBase = glGenLists(256);
-  ASSERT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
-                                        host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
+  ASSERT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+                                         host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
             1);
 }
 

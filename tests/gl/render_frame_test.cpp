@@ -69,8 +69,8 @@ class RenderFrameTest : public ::testing::Test {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     }
     mFont::FontListBase = glGenLists(256);
-    EXPECT_EQ(host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
-                                          host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
+    EXPECT_EQ(host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+                                           host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()),
               1);
     mGameSetup::SetupGame();
     OGLUtils::TextureFilter = 0;

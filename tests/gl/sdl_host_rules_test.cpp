@@ -13,7 +13,7 @@
 #include "host/sdl/message_box.h"
 
 using namespace host;
-using host::sdl::CrosshairMask;
+using host::common::CrosshairMask;
 
 namespace {
 
@@ -52,14 +52,14 @@ std::string Picture(const CrosshairMask& m) {
 }  // namespace
 
 TEST(SdlHostRules, CrosshairPixelsAreTheDesignedDrawing) {
-  const CrosshairMask drawn = host::sdl::MakeCrosshairMask();
+  const CrosshairMask drawn = host::common::MakeCrosshairMask();
   EXPECT_EQ(Picture(drawn), Picture(DescribedCrosshair()));
   // The hole in the middle and the corners stay transparent.
   for (int r = 13; r <= 17; ++r)
     for (int c = 13; c <= 17; ++c) EXPECT_FALSE(drawn[r][c]) << r << "," << c;
   EXPECT_FALSE(drawn[0][0]);
-  EXPECT_EQ(host::sdl::kCrosshairHotX, 16);
-  EXPECT_EQ(host::sdl::kCrosshairHotY, 16);
+  EXPECT_EQ(host::common::kCrosshairHotX, 16);
+  EXPECT_EQ(host::common::kCrosshairHotY, 16);
 }
 
 TEST(SdlHostRules, MessageBoxButtonsIconsAndKeyboardDefaults) {
@@ -112,7 +112,7 @@ TEST(SdlHostRules, LoneCarriageReturnsBreakBoxLines) {
       {"a\r\rb\r", "a\n\nb\n"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(host::sdl::BoxText(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(host::common::BoxText(c.in), c.out) << c.in;
 }
 
 TEST(SdlHostRules, AFourBytePixelCountsAsThirtyTwoBits) {
@@ -128,9 +128,9 @@ TEST(SdlHostRules, AFourBytePixelCountsAsThirtyTwoBits) {
       {SDL_PIXELFORMAT_INDEX8, 8},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(host::sdl::ReportedBitsPerPixel(SDL_BYTESPERPIXEL(c.format),
-                                               SDL_BITSPERPIXEL(c.format)),
-              c.bits)
+    EXPECT_EQ(
+        host::common::ReportedBitsPerPixel(SDL_BYTESPERPIXEL(c.format), SDL_BITSPERPIXEL(c.format)),
+        c.bits)
         << SDL_GetPixelFormatName(c.format);
 }
 
@@ -152,7 +152,7 @@ TEST(SdlHostRules, WhichListedModeASwitchRequestMeans) {
       {{DM_BITSPERPEL, 32, 0, 0, 0}, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(host::sdl::ModeSatisfies(listed, c.request, current), c.matches)
+    EXPECT_EQ(host::common::ModeSatisfies(listed, c.request, current), c.matches)
         << c.request.dmFields << " " << c.request.dmPelsWidth << "x" << c.request.dmPelsHeight
         << "x" << c.request.dmBitsPerPel << "@" << c.request.dmDisplayFrequency;
 }
@@ -186,7 +186,7 @@ TEST(SdlHostRules, ASwitchThatNamesNoRateKeepsTheRefreshOrTakesTheNearest) {
   };
   for (const auto& c : cases) {
     const DevMode current{0, 32, 1280, 1024, c.currentHz};
-    EXPECT_EQ(host::sdl::ChosenMode(listed, c.request, current), c.chosen) << c.what;
+    EXPECT_EQ(host::common::ChosenMode(listed, c.request, current), c.chosen) << c.what;
   }
 }
 

@@ -63,8 +63,8 @@ void DrawScenes(const std::string& folder,
   if (!base::IsTrue(OGLUtils::SetupGLState())) throw std::runtime_error("no textures");
   // The title's lists as the game builds them, for every code at once.
   mFont::FontListBase = glGenLists(256);
-  if (host::sdl::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
-                                  host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()) != 1)
+  if (host::font::BuildOutlineFont(mFont::TitleFont(), 0, 255, mFont::FontListBase, 0, 0.2f,
+                                   host::WGL_FONT_POLYGONS, mFont::GlyphMetrics.data()) != 1)
     throw std::runtime_error("no title font");
   mGameSetup::SetupGame();
   for (const Step& step : Steps()) {

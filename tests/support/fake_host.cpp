@@ -304,4 +304,12 @@ std::uint32_t FakeHost::PicturePoint(host::FormId form, float x, float y) {
   return p.pixels[static_cast<std::size_t>(yi) * p.width + xi];
 }
 
+bool FakeHost::ChDir(const std::string& path, std::string& why) {
+  Log("ChDir(" + path + ")");
+  const auto failure = folderFailures.find(path);
+  if (failure == folderFailures.end()) return true;
+  why = failure->second;
+  return false;
+}
+
 }  // namespace testing_support

@@ -66,6 +66,10 @@ class FakeHost : public host::Host {
   // The screen in pixels, and the frame a shown window gets.
   int screenWidthPx = 1280, screenHeightPx = 1024;
   int frameWidthPx = 8, frameHeightPx = 31;
+  // Folders ChDir cannot enter, each with the system's reason; every other
+  // one is entered. The double only records the call: the process's
+  // working folder stays as it is.
+  std::map<std::string, std::string> folderFailures;
   // Pictures by path, for LoadPicture.
   std::map<std::string, Picture> pictures;
   // Each DoEvents runs the next batch of scripted events (or nothing).
@@ -129,6 +133,7 @@ class FakeHost : public host::Host {
   float PictureScaleWidth(host::FormId form) override;
   float PictureScaleHeight(host::FormId form) override;
   std::uint32_t PicturePoint(host::FormId form, float x, float y) override;
+  bool ChDir(const std::string& path, std::string& why) override;
 
   // Advance every glyph gets from wglUseFontOutlinesA and
   // GetGlyphMetricsFloat.

@@ -2,14 +2,12 @@
 // from it and the launcher's default, and how outside words are shown.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "support/work_dir.h"
+#include "support/fake_host.h"
 
 namespace {
 
@@ -122,29 +120,53 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"mine", "/usr/share/games/quorvale", "mine"},
                       FolderCase{"mine", nullptr, "mine"}));
 
-TEST(EnterFolder, EntersAFolderRelativeToTheWorkingOne) {
-  testing_support::ScopedWorkDir work("enter");
-  std::filesystem::create_directories("mine/data");
-  std::string why;
-  ASSERT_TRUE(app::EnterFolder("mine", why)) << why;
-  EXPECT_EQ(std::filesystem::current_path(), work.Path() / "mine");
-  EXPECT_TRUE(std::filesystem::is_directory("data"));
+struct EnterCase {
+  std::optional<std::string> named;
+  const char* defaultFolder;
+  std::vector<std::string> chDirs;  // what the host is asked to enter
+};
+
+class EnterChosenFolderTest : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(EnterChosenFolderTest, EntersTheChosenFolderThroughTheHost) {
+  testing_support::ScopedFakeHost host;
+  app::CommandLine line;
+  line.folder = GetParam().named;
+  std::string message = "untouched";
+  EXPECT_TRUE(app::EnterChosenFolder(line, GetParam().defaultFolder, message));
+  EXPECT_EQ(host.fake.calls, GetParam().chDirs);
+  EXPECT_EQ(message, "untouched");
 }
 
-TEST(EnterFolder, SaysWhyAFolderCannotBeEntered) {
-  testing_support::ScopedWorkDir work("enter");
-  { std::ofstream("plain") << "not a folder"; }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterChosenFolderTest,
+    ::testing::Values(EnterCase{std::nullopt, nullptr, {}}, EnterCase{std::nullopt, "", {}},
+                      EnterCase{std::nullopt, "/usr/share/games/quorvale",
+                                {"ChDir(/usr/share/games/quorvale)"}},
+                      EnterCase{"mine", "/usr/share/games/quorvale", {"ChDir(mine)"}},
+                      EnterCase{"-odd", nullptr, {"ChDir(-odd)"}}));
+
+TEST(EnterChosenFolder, AFolderThatCannotBeEnteredIsNamedShortenedWithTheSystemsReason) {
+  testing_support::ScopedFakeHost host;
+  const std::string longName(200, 'w');
+  host.fake.folderFailures = {{"missing", "No such file or directory"},
+                              {longName, "Not a directory"}};
   struct Case {
-    const char* folder;
-    const char* reason;
+    std::string folder;
+    std::string message;
   };
-  for (const Case& c : {Case{"missing", "No such file or directory"},
-                        Case{"plain", "Not a directory"}, Case{"", "No such file or directory"}}) {
-    std::string why;
-    EXPECT_FALSE(app::EnterFolder(c.folder, why)) << c.folder;
-    EXPECT_EQ(why, c.reason) << c.folder;
-    EXPECT_EQ(std::filesystem::current_path(), work.Path()) << c.folder;
+  for (const Case& c :
+       {Case{"missing", "quorvale: cannot enter the folder 'missing': No such file or directory"},
+        Case{longName, "quorvale: cannot enter the folder '" + std::string(60, 'w') +
+                           "...': Not a directory"}}) {
+    app::CommandLine line;
+    line.folder = c.folder;
+    std::string message;
+    EXPECT_FALSE(app::EnterChosenFolder(line, "/usr/share/games/quorvale", message));
+    EXPECT_EQ(message, c.message);
   }
+  EXPECT_EQ(host.fake.calls, (std::vector<std::string>{"ChDir(missing)", "ChDir(" + longName + ")"}))
+      << "the default is not tried in place of a named folder that fails";
 }
 
 TEST(VersionText, IsTheProductAndAVersionNumber) {

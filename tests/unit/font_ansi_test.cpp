@@ -71,12 +71,12 @@ TEST(FontAnsi, EveryByteSurvivesTheRoundTripThroughUnicode) {
   // The text side and the glyph side must read the code page alike, or a
   // character would be drawn with another one's outline.
   for (int b = 0; b < 256; ++b) {
-    const char32_t c = host::sdl::Cp1252ToUnicode(static_cast<std::uint8_t>(b));
+    const char32_t c = host::font::Cp1252ToUnicode(static_cast<std::uint8_t>(b));
     EXPECT_EQ(mFont::ToAnsi(Utf8(c)), std::string(1, static_cast<char>(b))) << b;
   }
-  EXPECT_EQ(host::sdl::Cp1252ToUnicode(0x80), U'\u20AC');
-  EXPECT_EQ(host::sdl::Cp1252ToUnicode(0x41), U'A');
-  EXPECT_EQ(host::sdl::Cp1252ToUnicode(0xE9), U'\u00E9');
+  EXPECT_EQ(host::font::Cp1252ToUnicode(0x80), U'\u20AC');
+  EXPECT_EQ(host::font::Cp1252ToUnicode(0x41), U'A');
+  EXPECT_EQ(host::font::Cp1252ToUnicode(0xE9), U'\u00E9');
 }
 
 }  // namespace

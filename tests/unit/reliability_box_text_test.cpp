@@ -73,28 +73,30 @@ TEST(BoxLines, LongLinesWrapAtSpacesOrInsideAWordTooLongForALine) {
       {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 x", 4, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\nx"},
       {"", 5, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(host::sdl::Wrapped(c.text, c.columns), c.wrapped) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(host::common::Wrapped(c.text, c.columns), c.wrapped) << c.text;
 }
 
 TEST(BoxLines, ABoxIsNeverWiderThanTheScreenNorWiderThanReadsWell) {
-  EXPECT_EQ(host::sdl::BoxColumns(1280), 72u);
-  EXPECT_EQ(host::sdl::BoxColumns(1024), 72u);
-  EXPECT_EQ(host::sdl::BoxColumns(640), 52u);
-  EXPECT_EQ(host::sdl::BoxColumns(0), 20u);
+  EXPECT_EQ(host::common::BoxColumns(1280), 72u);
+  EXPECT_EQ(host::common::BoxColumns(1024), 72u);
+  EXPECT_EQ(host::common::BoxColumns(640), 52u);
+  EXPECT_EQ(host::common::BoxColumns(0), 20u);
   // 72 columns of the widest character SDL's box draws, with its margins.
   EXPECT_LE(72 * 10 + 120, 1024);
 }
 
 TEST(BoxLines, TheTerminalGetsOneLineAndTheBoxABoundedText) {
-  EXPECT_EQ(host::sdl::OneLine("Quorvale", "Run-time error '53':\r\rFile not found\r\rdata/world.txt"),
-            "Quorvale: Run-time error '53': File not found data/world.txt");
-  EXPECT_EQ(host::sdl::OneLine("ERROR", "a\rb\r\nc"), "ERROR: a b c");
-  EXPECT_EQ(host::sdl::BoxText("a\rb\r\nc\nd"), "a\nb\nc\nd");
+  EXPECT_EQ(
+      host::common::OneLine("Quorvale", "Run-time error '53':\r\rFile not found\r\rdata/world.txt"),
+      "Quorvale: Run-time error '53': File not found data/world.txt");
+  EXPECT_EQ(host::common::OneLine("ERROR", "a\rb\r\nc"), "ERROR: a b c");
+  EXPECT_EQ(host::common::BoxText("a\rb\r\nc\nd"), "a\nb\nc\nd");
   const std::string huge(1000000, 'z');
-  EXPECT_LT(host::sdl::BoxText(huge).size(), host::sdl::kLongestBoxText + 100);
-  EXPECT_NE(host::sdl::BoxText(huge).find("(1,000,000 characters)"), std::string::npos);
-  EXPECT_LT(host::sdl::OneLine("T", huge).size(), host::sdl::kLongestBoxText + 300);
-  EXPECT_EQ(host::sdl::OneLine("T", huge).find('\n'), std::string::npos);
+  EXPECT_LT(host::common::BoxText(huge).size(), host::common::kLongestBoxText + 100);
+  EXPECT_NE(host::common::BoxText(huge).find("(1,000,000 characters)"), std::string::npos);
+  EXPECT_LT(host::common::OneLine("T", huge).size(), host::common::kLongestBoxText + 300);
+  EXPECT_EQ(host::common::OneLine("T", huge).find('\n'), std::string::npos);
 }
 
 // Through the whole start-up on the host double: the text its box is given

@@ -1,5 +1,5 @@
 """Drives the real Quorvale program on a private headless sway, as a user
-would: the Wayland counterpart of tools/xdrive.py.
+would: the Wayland counterpart of tools/xdrive/.
 
 sway will not run as root, so the compositor, the program and every
 client of the compositor (the input driver, grim, swaymsg) run as the user

@@ -144,7 +144,7 @@ class Picture {
   }
 }
 
-// The same colour tests as the desktop's end-to-end tier (tools/xdrive.py).
+// The same colour tests as the desktop's end-to-end tier (tools/xdrive/pictures.py).
 const isTitle = (r, g, b) => b > g + 40 && r > g + 20;
 const isWorld = (r, g, b) => r > g + 50 && r > b + 50;
 const isSky = (r, g, b) => r > 245 && g > 245 && b > 245;

@@ -5,7 +5,7 @@
 #include "base/values.h"
 #include "host/box_line.h"
 
-namespace host::sdl {
+namespace host::common {
 namespace {
 
 // The width of one character of SDL's box font, rounded up, and what the
@@ -88,4 +88,4 @@ std::string OneLine(const std::string& title, const std::string& text) {
   return base::Shortened(BoxLine(title, BoxText(text)), kLongestBoxText + 200);
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace host::sdl {
+namespace host::common {
 
 // The most of a box's text that is shown; more is cut with an ellipsis
 // and its length said.
@@ -29,4 +29,4 @@ std::size_t BoxColumns(int screenWidth);
 // as the box is.
 std::string OneLine(const std::string& title, const std::string& text);
 
-}  // namespace host::sdl
+}  // namespace host::common

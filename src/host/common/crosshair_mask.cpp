@@ -1,6 +1,6 @@
 #include "host/common/crosshair_mask.h"
 
-namespace host::sdl {
+namespace host::common {
 
 CrosshairMask MakeCrosshairMask() {
   CrosshairMask m{};
@@ -29,4 +29,4 @@ CrosshairMask MakeCrosshairMask() {
   return m;
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace host::sdl {
+namespace host::common {
 
 inline constexpr int kCrosshairSize = 31;
 inline constexpr int kCrosshairHotX = 16;
@@ -18,4 +18,4 @@ using CrosshairMask = std::array<std::array<bool, kCrosshairSize>, kCrosshairSiz
 
 CrosshairMask MakeCrosshairMask();
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -1,6 +1,6 @@
 #include "host/common/mode_matching.h"
 
-namespace host::sdl {
+namespace host::common {
 
 std::uint32_t ReportedBitsPerPixel(int bytesPerPixel, int bitsPerPixel) {
   if (bytesPerPixel == 4) return 32;
@@ -43,4 +43,4 @@ int ChosenMode(const std::vector<DevMode>& listed, const DevMode& request,
   return chosen;
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

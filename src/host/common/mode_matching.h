@@ -8,7 +8,7 @@
 
 #include "host/host.h"
 
-namespace host::sdl {
+namespace host::common {
 
 // The colour depth a mode is reported with. SDL gives X11's usual desktop
 // format as 24 bits in 4 bytes; a game that asks for 32 bits means exactly
@@ -30,4 +30,4 @@ bool ModeSatisfies(const DevMode& listed, const DevMode& request,
 int ChosenMode(const std::vector<DevMode>& listed, const DevMode& request,
                const DevMode& current);
 
-}  // namespace host::sdl
+}  // namespace host::common

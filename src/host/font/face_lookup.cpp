@@ -10,7 +10,7 @@
 #include "base/values.h"
 #include "host/font/face_match.h"
 
-namespace host::sdl {
+namespace host::font {
 namespace {
 
 std::string RequestKey(const host::FontRequest& font) {
@@ -80,4 +80,4 @@ FontFile FindFontFile(const host::FontRequest& font) {
   return MatchFor(font).file;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

@@ -7,7 +7,7 @@
 #include "host/font/outline_font.h"
 #include "host/host.h"
 
-namespace host::sdl {
+namespace host::font {
 
 struct Face {
   FT_Face face = nullptr;
@@ -19,4 +19,4 @@ struct Face {
 // error naming what was asked for (and the file, where one was found).
 const Face& FaceFor(const host::FontRequest& font);
 
-}  // namespace host::sdl
+}  // namespace host::font

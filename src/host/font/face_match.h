@@ -8,7 +8,7 @@
 #include "host/font/outline_font.h"
 #include "host/host.h"
 
-namespace host::sdl {
+namespace host::font {
 
 struct FaceMatch {
   FontFile file;
@@ -27,4 +27,4 @@ inline std::string Describe(const host::FontRequest& font) {
   return what;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

@@ -5,7 +5,7 @@
 
 #include "host/font/glyph_shape.h"
 
-namespace host::sdl {
+namespace host::font {
 
 int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first, std::uint32_t count,
                      std::uint32_t listBase, float deviation, float extrusion, int format,
@@ -45,4 +45,4 @@ int BuildOutlineFont(const host::FontRequest& font, std::uint32_t first, std::ui
   return 1;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

@@ -11,7 +11,7 @@
 #include "base/cp1252.h"
 #include "base/values.h"
 
-namespace host::sdl {
+namespace host::font {
 namespace {
 
 // Only glyphs some list was built from are flattened and filled; the
@@ -362,4 +362,4 @@ int OutlineMetrics(const host::FontRequest& font, std::uint32_t first, std::uint
   return 1;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

@@ -9,7 +9,7 @@
 
 #include "host/font/face_lookup.h"
 
-namespace host::sdl {
+namespace host::font {
 
 // One stored outline, flattened: the front face as triangles and every edge
 // of every contour with its outward normal, in em units.
@@ -37,4 +37,4 @@ const std::vector<float>& SolidFor(Shape& shape, float extrusion);
 // A deviation or extrusion the platform call accepts.
 inline bool ValidSize(float value) { return std::isfinite(value) && value >= 0; }
 
-}  // namespace host::sdl
+}  // namespace host::font

@@ -10,7 +10,7 @@
 
 #include "host/host.h"
 
-namespace host::sdl {
+namespace host::font {
 
 // Builds `count` display lists from `listBase`, one per character code
 // first .. first+count-1 (bytes of the ANSI code page). Each list draws the
@@ -66,4 +66,4 @@ GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code,
 // as the platform's own conversion does.
 char32_t Cp1252ToUnicode(std::uint8_t byte);
 
-}  // namespace host::sdl
+}  // namespace host::font

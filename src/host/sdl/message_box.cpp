@@ -37,11 +37,11 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   // Said on the terminal first, so that it is there even if the box
   // cannot show or the program is ended while it is up; as far as the
   // terminal, or whatever stands in its place, takes it.
-  EchoToStandardError(OneLine(title, text));
+  EchoToStandardError(common::OneLine(title, text));
   if (EndRequested() != 0) return layout.unansweredId;
   SDL_Rect screen{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(0, &screen) != 0) screen.w = 0;
-  const std::string body = Wrapped(BoxText(text), BoxColumns(screen.w));
+  const std::string body = common::Wrapped(common::BoxText(text), common::BoxColumns(screen.w));
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (const auto& b : layout.buttons) buttons.push_back({b.flags, b.id, b.text});
   SDL_MessageBoxData data{};

@@ -99,6 +99,8 @@ class SdlHost : public Host {
   float PictureScaleHeight(FormId form) override;
   std::uint32_t PicturePoint(FormId form, float x, float y) override;
 
+  bool ChDir(const std::string& path, std::string& why) override;
+
  private:
   struct Form {
     FormEvents* events = nullptr;

@@ -19,7 +19,8 @@ constexpr std::uint32_t kCdsTest = 0x02;
 DevMode FromSdl(const SDL_DisplayMode& m) {
   DevMode d;
   d.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-  d.dmBitsPerPel = ReportedBitsPerPixel(SDL_BYTESPERPIXEL(m.format), SDL_BITSPERPIXEL(m.format));
+  d.dmBitsPerPel =
+      common::ReportedBitsPerPixel(SDL_BYTESPERPIXEL(m.format), SDL_BITSPERPIXEL(m.format));
   d.dmPelsWidth = m.w < 0 ? 0 : static_cast<std::uint32_t>(m.w);
   d.dmPelsHeight = m.h < 0 ? 0 : static_cast<std::uint32_t>(m.h);
   d.dmDisplayFrequency = m.refresh_rate < 0 ? 0 : static_cast<std::uint32_t>(m.refresh_rate);
@@ -75,7 +76,7 @@ int SdlHost::ChangeDisplaySettingsA(const DevMode& mode, std::uint32_t flags) {
   const auto modes = ListedModes();
   std::vector<DevMode> listed;
   for (const SDL_DisplayMode& m : modes) listed.push_back(FromSdl(m));
-  const int i = ChosenMode(listed, mode, CurrentMode());
+  const int i = common::ChosenMode(listed, mode, CurrentMode());
   if (i < 0) return DISP_CHANGE_BADMODE;
   if (flags & kCdsTest) return DISP_CHANGE_SUCCESSFUL;
   SDL_DisplayMode desktop{};

@@ -167,8 +167,8 @@ int SdlHost::wglUseFontOutlinesA(HDC dc, std::uint32_t first, std::uint32_t coun
   if (d == dcs_.end()) return 0;
   auto font = fonts_.find(d->second.font);
   if (font == fonts_.end() || SDL_GL_GetCurrentContext() == nullptr) return 0;
-  return BuildOutlineFont(font->second, first, count, listBase, deviation, extrusion, format,
-                          metrics);
+  return host::font::BuildOutlineFont(font->second, first, count, listBase, deviation, extrusion,
+                                      format, metrics);
 }
 
 int SdlHost::GetGlyphMetricsFloat(HDC dc, std::uint32_t first, std::uint32_t count,
@@ -177,7 +177,7 @@ int SdlHost::GetGlyphMetricsFloat(HDC dc, std::uint32_t first, std::uint32_t cou
   if (d == dcs_.end()) return 0;
   auto font = fonts_.find(d->second.font);
   if (font == fonts_.end()) return 0;
-  return OutlineMetrics(font->second, first, count, metrics);
+  return host::font::OutlineMetrics(font->second, first, count, metrics);
 }
 
 }  // namespace host::sdl

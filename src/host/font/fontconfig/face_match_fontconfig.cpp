@@ -6,7 +6,7 @@
 #include "base/values.h"
 #include "host/font/face_match.h"
 
-namespace host::sdl {
+namespace host::font {
 
 FaceMatch MatchFace(const host::FontRequest& font) {
   if (FcInit() == FcFalse)
@@ -39,4 +39,4 @@ FaceMatch MatchFace(const host::FontRequest& font) {
   return m;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

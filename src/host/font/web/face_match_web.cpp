@@ -7,7 +7,7 @@
 #include "base/values.h"
 #include "host/font/face_match.h"
 
-namespace host::sdl {
+namespace host::font {
 
 namespace {
 constexpr const char* kShippedFace = "/fonts/DejaVuSans-Bold.ttf";
@@ -22,4 +22,4 @@ FaceMatch MatchFace(const host::FontRequest& font) {
   return m;
 }
 
-}  // namespace host::sdl
+}  // namespace host::font
