@@ -6,7 +6,7 @@
 #include "host/font/face_match.h"
 #include "host/font/windows/installed_fonts.h"
 
-namespace host::sdl {
+namespace host::font {
 
 FaceMatch MatchFace(const host::FontRequest& font) {
   const bool bold = font.weight >= 600, italic = font.italic != 0;
@@ -32,4 +32,4 @@ FaceMatch MatchFace(const host::FontRequest& font) {
   base::Raise(base::ErrorKind::FileNotFound, "no font file found for " + Describe(font));
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

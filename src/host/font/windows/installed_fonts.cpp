@@ -5,7 +5,7 @@
 
 #include "host/windows/wide_text.h"
 
-namespace host::sdl {
+namespace host::font {
 namespace {
 
 constexpr const wchar_t* kFontList = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
@@ -60,4 +60,4 @@ std::optional<std::string> ShippedFontFile(const std::string& name) {
   return host::windows::Narrowed(file);
 }
 
-}  // namespace host::sdl
+}  // namespace host::font

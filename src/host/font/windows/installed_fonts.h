@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace host::sdl {
+namespace host::font {
 
 // The file of the installed font `entry` ("Verdana Bold (TrueType)", as the
 // registry's font list names them), if it is there.
@@ -14,4 +14,4 @@ std::optional<std::string> InstalledFontFile(const std::string& entry);
 // `name` in the fonts/ folder beside the program, if it is there.
 std::optional<std::string> ShippedFontFile(const std::string& name);
 
-}  // namespace host::sdl
+}  // namespace host::font
