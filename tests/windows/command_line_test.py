@@ -2,7 +2,9 @@
 """The Windows program on the command line, without a display, as on
 Linux: --check, --version and a wrong option print what Linux prints (its
 lines ended the Windows way, CR LF) and end with Linux's status; a folder
-named in UTF-8 is found as on Linux."""
+named in UTF-8 is found as on Linux; data files named in another case are
+read and named as they are on disk, and a folder where the world file
+should be is refused as not a regular file."""
 
 import os
 import subprocess
@@ -43,10 +45,23 @@ def body(s):
     cut_world(os.path.join(work, "cut"))
     # A folder whose name Windows' ANSI code page may lack.
     xdrive.copy_data(s.args.data, os.path.join(work, "Wörld ü 世界"))
+    # The data files in other cases than the program asks for them.
+    cased = os.path.join(work, "cased")
+    xdrive.copy_data(s.args.data, cased)
+    os.rename(os.path.join(cased, "data"), os.path.join(cased, "Data"))
+    for asked, on_disk in (("world.txt", "WORLD.TXT"), ("ODD.BMP", "odd.bmp"),
+                           ("LIGHTS.BMP", "Lights.Bmp")):
+        os.rename(os.path.join(cased, "Data", asked), os.path.join(cased, "Data", on_disk))
+    folder = os.path.join(work, "folder")
+    xdrive.copy_data(s.args.data, folder)
+    os.unlink(os.path.join(folder, "data", "world.txt"))
+    os.mkdir(os.path.join(folder, "data", "world.txt"))
     cases = [
         ("--check", ["--check"], "good", 0),
         ("--check on a world cut short", ["--check"], "cut", 1),
         ("--check FOLDER in UTF-8", ["--check", "Wörld ü 世界"], ".", 0),
+        ("--check with names in another case", ["--check"], "cased", 0),
+        ("--check with a folder for the world file", ["--check"], "folder", 1),
         ("--version", ["--version"], ".", 0),
         ("an unknown option", ["--bogus"], ".", 2),
     ]

@@ -47,9 +47,10 @@ bool IsDrive(const std::string& part) {
 [[noreturn]] void RaiseFor(DWORD error, const std::string& shown) {
   switch (error) {
     case ERROR_ACCESS_DENIED:
+      base::Raise(base::ErrorKind::PermissionDenied, {}, shown);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      if (error == ERROR_ACCESS_DENIED) base::Raise(base::ErrorKind::PermissionDenied, {}, shown);
+      // Another program holds the file shut: denied, and said why.
       base::Raise(base::ErrorKind::PermissionDenied, windows::SystemMessage(error), shown);
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
