@@ -14,6 +14,7 @@
 #include "clock.h"
 #include "game_session.h"
 #include "vbo_scene.h"
+#include "world/materials.h"
 #include "world/world.h"
 
 namespace bench {
@@ -168,6 +169,40 @@ std::array<double, 3> ChildMedians(const Folders& f, int trials, const char* val
   return {Median(samples[0]), Median(samples[1]), Median(samples[2])};
 }
 
+// frame_32k_looks: the large world with its own looks against the same
+// world without them (the looks only switched off), frames taken in turn.
+void LooksFrameFigure(GameSession& game, int trials, std::map<std::string, Figure>& out) {
+  auto with = [&] {
+    world_materials::Loaded.present = true;
+    game.Frame();
+  };
+  auto without = [&] {
+    world_materials::Loaded.present = false;
+    game.Frame();
+  };
+  const int reps = RepsFor(with);
+  RepsFor(without);
+  auto m = Interleaved(trials, reps, {with, without});
+  world_materials::Loaded.present = true;
+  out["frame_32k_looks"] = {"frame_32k_looks", m[0] * kMs, m[1] * kMs, 1.10, "ms"};
+}
+
+// startup_32k_looks: from spawn to the first frame of the large world with
+// its own looks, against the same world without them.
+void LooksStartupFigure(const Folders& f, int trials, std::map<std::string, Figure>& out) {
+  SpawnChild("startup", f.looks);
+  SpawnChild("startup", f.large);
+  std::array<std::vector<double>, 2> samples;
+  for (int t = 0; t < trials; ++t) {
+    const auto a = SpawnChild("startup", f.looks);
+    samples[0].push_back(a.printed - a.started);
+    const auto b = SpawnChild("startup", f.large);
+    samples[1].push_back(b.printed - b.started);
+  }
+  out["startup_32k_looks"] = {"startup_32k_looks", Median(samples[0]) * kMs,
+                              Median(samples[1]) * kMs, 1.10, "ms"};
+}
+
 void StartupFigures(const Folders& f, int trials, std::map<std::string, Figure>& out) {
   SpawnChild("startup", f.shipped);  // warms the page cache for all three
   const auto m = ChildMedians(f, trials, "startup", "startup-floor", "startup-clear", true);
@@ -186,8 +221,8 @@ void RssFigures(const Folders& f, int trials, std::map<std::string, Figure>& out
 const std::vector<std::string>& FigureNames() {
   static const std::vector<std::string> names = {
       "frame_shipped", "frame_clear", "frame_32k", "frame_32k_vbo", "frame_grid",
-      "frame_grid_vbo", "startup", "startup_clear", "toggle", "toggle_clear", "load_32k",
-      "rss", "rss_clear"};
+      "frame_grid_vbo", "frame_32k_looks", "startup", "startup_clear", "startup_32k_looks",
+      "toggle", "toggle_clear", "load_32k", "rss", "rss_clear"};
   return names;
 }
 
@@ -203,7 +238,7 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
   };
   std::map<std::string, Figure> got;
   if (wantAny({"frame_shipped", "frame_clear", "toggle", "toggle_clear", "load_32k", "frame_32k",
-               "frame_32k_vbo", "frame_grid", "frame_grid_vbo"})) try {
+               "frame_32k_vbo", "frame_grid", "frame_grid_vbo", "frame_32k_looks"})) try {
     GameSession game;
     game.Start(folders.shipped);
     if (wantAny({"frame_shipped", "frame_clear"})) try {
@@ -235,6 +270,13 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
     } catch (const std::exception& e) {
       Warn("frame_grid", e);
     }
+    if (want("frame_32k_looks")) try {
+      game.Reload(folders.looks);
+      if (!world_materials::Loaded.present) throw std::runtime_error("the looks did not load");
+      LooksFrameFigure(game, trials, got);
+    } catch (const std::exception& e) {
+      Warn("frame_32k_looks", e);
+    }
   } catch (const std::exception& e) {
     Warn("the in-process figures", e);
   }
@@ -248,6 +290,11 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
     }
   } catch (const std::exception& e) {
     Warn("startup", e);
+  }
+  if (want("startup_32k_looks")) try {
+    LooksStartupFigure(folders, std::max(15, trials), got);
+  } catch (const std::exception& e) {
+    Warn("startup_32k_looks", e);
   }
   if (wantAny({"rss", "rss_clear"})) try {
     RssFigures(folders, std::max(3, trials / 2), got);

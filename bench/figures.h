@@ -14,6 +14,7 @@ struct Folders {
   std::string shipped;  // holds data/ with the shipped world and images
   std::string large;    // the same images with the 32767-triangle world
   std::string grid;     // the same images with the flat grid of 32767 triangles
+  std::string looks;    // the large world with looks of its own (materials.txt)
 };
 
 // Trials of each function in turn, `reps` calls per trial; the median

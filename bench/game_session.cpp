@@ -11,6 +11,7 @@
 #include "platform/render_window.h"
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
+#include "world/materials.h"
 #include "world/world.h"
 
 namespace bench {
@@ -57,6 +58,10 @@ void GameSession::Start(const std::string& folder) {
 void GameSession::Reload(const std::string& folder) {
   EnterFolder(folder);
   OGLUtils::LoadWorld();
+  // The world's own looks, if it has them, and their textures in the
+  // current context.
+  world_materials::LoadMaterials();
+  world_materials::CreateTextures();
 }
 
 void GameSession::Swap() { host::Current().SwapBuffers(OGLUtils::MainForm->hDC()); }

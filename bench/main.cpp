@@ -39,10 +39,10 @@ std::string Lower(std::string s) {
 // "grid" each have a generated world beside links to the same images.
 bench::Folders MakeFolders(const fs::path& data, const fs::path& root) {
   bench::Folders f{(root / "shipped").string(), (root / "large").string(),
-                   (root / "grid").string()};
+                   (root / "grid").string(), (root / "looks").string()};
   fs::create_directories(f.shipped);
   fs::create_directory_symlink(data, root / "shipped" / "data");
-  for (const char* name : {"large", "grid"}) {
+  for (const char* name : {"large", "grid", "looks"}) {
     fs::create_directories(root / name / "data");
     for (const auto& entry : fs::directory_iterator(data))
       if (Lower(entry.path().filename().string()) != "world.txt")
@@ -50,6 +50,8 @@ bench::Folders MakeFolders(const fs::path& data, const fs::path& root) {
   }
   bench::WriteLargeWorld((root / "large" / "data" / "world.txt").string());
   bench::WriteGridWorld((root / "grid" / "data" / "world.txt").string());
+  bench::WriteLargeWorld((root / "looks" / "data" / "world.txt").string());
+  bench::WriteLargeWorldLooks((root / "looks" / "data").string());
   return f;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "../tools/data_generator.h"
+#include "host/picture/bmp.h"
 
 namespace bench {
 namespace {
@@ -71,6 +72,43 @@ void WriteGridWorld(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << datagen::GridWorldText(kLargeWorldTriangles);
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteLargeWorldLooks(const std::string& data) {
+  constexpr int kPictures = 4, kSide = 256, kRuns = 48;
+  for (int p = 0; p < kPictures; ++p) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kSide) * kSide * 3);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        std::uint8_t* px = &rgb[(static_cast<std::size_t>(y) * kSide + x) * 3];
+        px[0] = static_cast<std::uint8_t>(x ^ (p * 16));
+        px[1] = static_cast<std::uint8_t>(y);
+        px[2] = static_cast<std::uint8_t>((x + y) / 4);
+      }
+    char name[32];
+    std::snprintf(name, sizeof name, "/LOOK%02d.BMP", p + 1);
+    std::ofstream(data + name, std::ios::binary) << host::picture::EncodeBmp24(kSide, kSide, rgb);
+  }
+  std::ofstream out(data + "/materials.txt", std::ios::binary);
+  out << "MATERIALS 1\nPICTURES " << kPictures << "\n";
+  for (int p = 0; p < kPictures; ++p) {
+    char name[32];
+    std::snprintf(name, sizeof name, "LOOK%02d.BMP", p + 1);
+    out << name << "\n";
+  }
+  out << "RUNS " << kRuns << "\n";
+  const int each = kLargeWorldTriangles / kRuns;
+  for (int r = 0; r < kRuns; ++r) {
+    const int first = r * each + 1;
+    const int count = r + 1 == kRuns ? kLargeWorldTriangles - r * each : each;
+    switch (r % 3) {
+      case 0: out << "PICTURE " << (r / 3) % kPictures + 1 << ' ' << first << ' ' << count << "\n"; break;
+      case 1: out << "COLOUR " << (r * 37) % 256 << " 90 160 " << first << ' ' << count << "\n"; break;
+      default:
+        out << "CORNERS " << first << ' ' << count << "\n";
+        for (int t = 0; t < count; ++t) out << "255 0 0 0 255 0 0 0 255\n";
+    }
+  }
 }
 
 }  // namespace bench

@@ -16,4 +16,10 @@ void WriteLargeWorld(const std::string& path);
 // grid-world makes to `path`.
 void WriteGridWorld(const std::string& path);
 
+// Writes the looks of the large world into the data folder `data`: the
+// most pixels a world takes (4 pictures of 256 x 256, 256 Ki pixels) and
+// 48 runs over its triangles, a third each pictures, colours and corner
+// colours.
+void WriteLargeWorldLooks(const std::string& data);
+
 }  // namespace bench

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/sdl/sdl_host.h"
+#include "world/materials.h"
 #include "world/world.h"
 #include "../../tools/data_generator.h"
 #include "world_gen.h"
@@ -51,6 +53,23 @@ TEST_F(LargeWorld, LoadsAsFullWorldOfAboutFiveMegabytes) {
   OGLUtils::LoadWorld();
   EXPECT_EQ(OGLUtils::TriangleCount, 32767);
   ASSERT_EQ(OGLUtils::WorldTriangles.size(), 32767u);
+}
+
+TEST_F(LargeWorld, ItsLooksLoadWithTheMostPixelsAWorldTakes) {
+  bench::WriteLargeWorld((dir_ / "data" / "world.txt").string());
+  bench::WriteLargeWorldLooks((dir_ / "data").string());
+  fs::current_path(dir_);
+  host::sdl::SdlHost sdl;  // not started: its picture box decodes BMP
+  host::Install(&sdl);
+  OGLUtils::LoadWorld();
+  world_materials::LoadMaterials();
+  host::Install(nullptr);
+  const auto& m = world_materials::Loaded;
+  ASSERT_TRUE(m.present);
+  EXPECT_EQ(m.pictures.size(), 4u);
+  ASSERT_EQ(m.runs.size(), 48u);
+  EXPECT_EQ(m.runs.back().first + m.runs.back().count, 32767);
+  world_materials::Loaded = {};
 }
 
 TEST_F(LargeWorld, SameBytesOnEveryRun) {

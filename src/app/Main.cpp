@@ -12,6 +12,7 @@
 #include "platform/render_window.h"
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
+#include "world/materials.h"
 #include "world/world.h"
 
 namespace OGLUtils {
@@ -44,6 +45,7 @@ bool Run() {
   bool openFailed = false;
 
   LoadWorld();
+  world_materials::LoadMaterials();
   InitLightValues();
   FullScreen = base::ToBool16(h.MessageBox("Would You Like To Run In Fullscreen Mode?",
                                            "Start FullScreen?",

@@ -29,10 +29,13 @@ void frmMain::Form_MouseMove(std::int16_t /*Button*/, std::int16_t /*Shift*/, fl
   mCursor::TrackPointer(id_, X, Y);
 }
 
-// Also runs when the window is first shown, maximised or minimised.
+// Also runs when the window is first shown, maximised or minimised. The
+// view spans the client area in the display's own pixels, which a scaled
+// output has more of than the client area has pixels.
 void frmMain::Form_Resize() {
-  host::Host& h = host::Current();
-  OGLUtils::SetProjection(base::CLng(h.ScaleWidth(id_)), base::CLng(h.ScaleHeight(id_)));
+  int width = 0, height = 0;
+  host::Current().DrawableSize(id_, width, height);
+  OGLUtils::SetProjection(width, height);
 }
 
 // Closing is never refused.

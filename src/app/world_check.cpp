@@ -9,6 +9,7 @@
 #include "host/box_line.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "world/materials.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -31,6 +32,15 @@ void CheckAll(std::ostream& out) {
   out << '\n';
   CheckPicture(OGLUtils::kWorldImagePath, out);
   CheckPicture(OGLUtils::kTitleImagePath, out);
+  // A world's own looks, when it has them.
+  world_materials::LoadMaterials();
+  const world_materials::Materials& m = world_materials::Loaded;
+  if (m.present)
+    out << host::ResolvePath(world_materials::kMaterialsPath) << ": " << m.pictures.size()
+        << (m.pictures.size() == 1 ? " picture, " : " pictures, ") << m.runs.size()
+        << (m.runs.size() == 1 ? " run" : " runs") << '\n';
+  for (const world_materials::Picture& p : m.pictures)
+    out << p.path << ": " << p.width << " x " << p.height << '\n';
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ namespace app {
 // A world without a NUMPOLLIES header is empty by the rules; its line says
 // why the first data line was not taken for one:
 //   data/world.txt: 0 triangles (no NUMPOLLIES header: line 1 begins ...)
+// and, for a world with looks of its own (world/materials.h),
+//   data/materials.txt: 2 pictures, 5 runs
+// and a line for each of its pictures.
 // On the first error it writes the line the error box would make to `err`
 // instead and stops. Returns the status to end with: 0, or 1 after an error.
 int CheckWorld(std::ostream& out, std::ostream& err);

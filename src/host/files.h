@@ -23,6 +23,10 @@ namespace host {
 // the open fails on a path that names what is there.
 std::string ResolvePath(const std::string& path);
 
+// Whether anything at all (a file, a folder, a link) lies at
+// ResolvePath(path): for the data files a world may leave out.
+bool PathExists(const std::string& path);
+
 // A text file read line by line. A line ends at CR LF, at a lone CR or at a
 // lone LF; the terminator is not part of the line. A last line without a
 // terminator still counts. A UTF-8 byte-order mark at the very start, which
@@ -62,6 +66,11 @@ class TextInput {
   [[noreturn]] void RaiseLineTooLong() const;
   // The file's size in bytes when it was opened: the most that is read.
   std::uint64_t Size() const { return size_; }
+  // Reads no more than `bytes` of the file: a reader that wants more raises
+  // Out of memory naming the line it was reading and the limit, said as
+  // the most read of `what` ("a world file"). A larger file whose reader
+  // is done before the limit reads as any other.
+  void LimitReading(std::uint64_t bytes, const std::string& what);
   // The number of the last line read, counted from 1; 0 before the first.
   int LineNumber() const { return lineNumber_; }
   // The file as found on disk, the name its errors give.
@@ -78,6 +87,8 @@ class TextInput {
   int fd_ = -1;
   std::uint64_t size_ = 0;
   std::uint64_t unread_ = 0;  // of size_, not yet read
+  std::uint64_t readable_ = UINT64_MAX;  // of size_, the most that is read
+  std::string limitWhat_;
   std::vector<char> buffer_;  // a block, then kReadSlack spare bytes
   std::string spill_;         // a line that runs across blocks
   std::size_t pos_ = 0, end_ = 0;

@@ -169,6 +169,13 @@ class Host {
   // Client area in pixels.
   virtual float ScaleWidth(FormId form) = 0;
   virtual float ScaleHeight(FormId form) = 0;
+  // The client area as GL draws it: in the display's own pixels, more of
+  // them than ScaleWidth x ScaleHeight on a scaled (high-DPI) output. By
+  // default the same.
+  virtual void DrawableSize(FormId form, int& width, int& height) {
+    width = static_cast<int>(ScaleWidth(form));
+    height = static_cast<int>(ScaleHeight(form));
+  }
   // Outer size, frame and title bar included, in twips.
   virtual float Width(FormId form) = 0;
   virtual float Height(FormId form) = 0;

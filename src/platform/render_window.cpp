@@ -63,7 +63,9 @@ base::Bool16 OpenRenderWindow(frmMain& form, std::int16_t width, std::int16_t he
   h.Show(form.Handle());
   h.SetForegroundWindow(form.Handle());
   h.SetFocus(form.Handle());
-  SetProjection(base::CLng(h.ScaleWidth(form.Handle())), base::CLng(h.ScaleHeight(form.Handle())));
+  int drawnWidth = 0, drawnHeight = 0;
+  h.DrawableSize(form.Handle(), drawnWidth, drawnHeight);
+  SetProjection(drawnWidth, drawnHeight);
   if (!base::IsTrue(SetupGLState())) return FailWith("Initialization Failed.");
   mFont::CreateOutlineFont(form);
   return base::True;

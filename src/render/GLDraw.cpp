@@ -8,8 +8,10 @@
 #include "dudes/mDudes.h"
 #include "dudes/mGameSetup.h"
 #include "input/mKeyboard.h"
+#include "render/material_draw.h"
 #include "render/mFont.h"
 #include "world/first_view.h"
+#include "world/materials.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -68,7 +70,10 @@ base::Bool16 RenderFrame() {
   const long long present = static_cast<long long>(triangles.size());
   const long long drawn = count < present ? count : present;
   const OGLUtils::WorldTriangle* t = triangles.data();
-  for (long long i = 0; i < drawn; ++i) DrawTriangle(t[i]);
+  if (world_materials::Loaded.present)
+    material_draw::DrawTriangles(t, drawn);
+  else
+    for (long long i = 0; i < drawn; ++i) DrawTriangle(t[i]);
   if (count > present) base::At(triangles, present);
 
   glBindTexture(GL_TEXTURE_2D,

@@ -8,11 +8,13 @@
 #include "app/frmMain.h"
 #include "base/little_endian.h"
 #include "host/files.h"
+#include "world/materials.h"
 #include "world/texture_images.h"
 
 namespace OGLUtils {
 
 std::array<std::uint32_t, 6> TextureNames{};
+bool TextureGenOn = false;
 
 namespace {
 
@@ -69,31 +71,53 @@ void LoadMot(const std::string& path, PixelArray& pixels, std::int32_t& height,
 // comes from a copy with room for that overhang (the picture still shears,
 // as it would anywhere, but nothing outside the array is read).
 void MakeSlots(int base, const PixelArray& pixels, std::int32_t height, std::int32_t width) {
-  const std::uint8_t* data = pixels.data();
-  PixelArray padded;
+  MakeTextureSlots(&TextureNames[base], pixels, height, width);
+}
+
+}  // namespace
+
+const std::uint8_t* UploadData(const PixelArray& pixels, std::int32_t height, std::int32_t width,
+                               PixelArray& padded) {
   std::size_t tight = 3 * static_cast<std::size_t>(width);
   std::size_t stride = (tight + 3) & ~static_cast<std::size_t>(3);
   if (stride != tight && height > 1) {
     padded.assign(stride * static_cast<std::size_t>(height), 0);
     std::memcpy(padded.data(), pixels.data(), pixels.size());
-    data = padded.data();
+    return padded.data();
   }
-
-  glBindTexture(GL_TEXTURE_2D, TextureNames[base]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
-
-  glBindTexture(GL_TEXTURE_2D, TextureNames[base + 1]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
-
-  glBindTexture(GL_TEXTURE_2D, TextureNames[base + 2]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
+  return pixels.data();
 }
+
+void MakeTextureSlot(std::uint32_t name, int filter, const std::uint8_t* data, std::int32_t height,
+                     std::int32_t width) {
+  glBindTexture(GL_TEXTURE_2D, name);
+  switch (filter) {
+    case 0:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+      break;
+    case 1:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+      break;
+    default:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+      gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
+      break;
+  }
+}
+
+void MakeTextureSlots(const std::uint32_t* names, const PixelArray& pixels, std::int32_t height,
+                      std::int32_t width) {
+  PixelArray padded;
+  const std::uint8_t* data = UploadData(pixels, height, width, padded);
+  for (int filter = 0; filter < 3; ++filter) MakeTextureSlot(names[filter], filter, data, height, width);
+}
+
+namespace {
 
 // Loads one image for upload. False when the path names neither kind of
 // file: the loader then fills nothing, and an upload would read an empty
@@ -173,6 +197,7 @@ base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string
   base::Bool16 result = base::False;
   PixelArray pixels;
   std::int32_t height = 0, width = 0;
+  TextureGenOn = false;
   glGenTextures(6, TextureNames.data());
   if (LoadForUpload(worldImage, pixels, height, width)) {
     result = base::True;
@@ -184,11 +209,16 @@ base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
+    TextureGenOn = true;
   }
   PixelArray().swap(pixels);
   return result;
 }
 
-base::Bool16 CreateTextures() { return CreateTexturesFrom(kWorldImagePath, kTitleImagePath); }
+base::Bool16 CreateTextures() {
+  const base::Bool16 made = CreateTexturesFrom(kWorldImagePath, kTitleImagePath);
+  world_materials::CreateTextures();
+  return made;
+}
 
 }  // namespace OGLUtils

@@ -28,7 +28,7 @@ inline constexpr const char* kWorldPath = "data/world.txt";
 extern std::vector<WorldTriangle> WorldTriangles;
 extern std::int16_t TriangleCount;
 
-// The largest world file read. A world of 32767 triangles written plainly
+// The most of a world file read. A world of 32767 triangles written plainly
 // takes some 6 MB; this leaves room for comments a hundred times over and
 // is still read in about a second, where a file of any size would keep the
 // program reading for as long as it lasts.
@@ -41,8 +41,8 @@ extern std::string NoHeaderReason;
 
 // Reads "data/world.txt" into WorldTriangles and TriangleCount (and
 // NoHeaderReason). Every failure is a run-time error naming the file, the
-// line and what was wrong; a file larger than kLargestWorldFile is refused
-// before it is read.
+// line and what was wrong; a reader that would need more than
+// kLargestWorldFile bytes stops there with Out of memory.
 void LoadWorld();
 
 // Reads lines until one is neither a comment ("/" in column 1) nor blank

@@ -185,11 +185,9 @@ void LoadWorld() {
   NoHeaderReason.clear();
   host::TextInput file(kWorldPath);
   const std::string& path = file.Path();
-  if (file.Size() > kLargestWorldFile)
-    base::Raise(base::ErrorKind::OutOfMemory,
-                "the file holds " + base::Thousands(file.Size()) + " bytes, more than " +
-                    base::Thousands(kLargestWorldFile) + ", the most a world file may hold",
-                path);
+  // Lines are read as the rules ask for them, so a larger file whose
+  // world ends early loads; only a reader that needs more stops.
+  file.LimitReading(kLargestWorldFile, "a world file");
   // The header is cut at every single space, with nothing trimmed: only a
   // first piece of exactly "NUMPOLLIES" announces a count, and only the
   // first two pieces matter. However long the line, no more of it is kept

@@ -37,8 +37,9 @@ def world_garbage_vertex(work):
 
 
 def world_too_large(work):
-    # A terabyte of one comment line (a hole in a sparse file): refused by
-    # its size, where reading it through would take many minutes.
+    # A terabyte of one comment line (a hole in a sparse file): reading
+    # stops at the most read, where reading it through would take many
+    # minutes.
     path = os.path.join(work, "data", "world.txt")
     with open(path, "wb") as f:
         f.write(b"/")
@@ -91,8 +92,8 @@ CASES = [
 # What the terminal line of the box says, where it is worth a look here.
 SAID = {
     "a world file of a terabyte":
-        "the file holds 1,099,511,627,776 bytes, more than 1,073,741,824, "
-        "the most a world file may hold",
+        "reading stopped after 1,073,741,824 bytes, the most read of a world file, "
+        "and the file goes on",
     "an empty first picture":
         "Invalid picture data/ODD.BMP: the file is empty, so it holds no picture",
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Broken data as a user meets it: a world file cut short shows an error box
 before the start-up question, a texture that is no picture shows one once
-the window opens; either way OK ends the program with a non-zero status and
-no window is left."""
+the window opens, and so does a world's looks file (data/materials.txt)
+whose run reaches past the world's triangles, before the question; either
+way OK ends the program with a non-zero status and no window is left."""
 
 import os
 
@@ -38,6 +39,12 @@ def spoil_texture(work):
         f.write(b"this is not a picture\r\n")
 
 
+def spoil_looks(work):
+    # The shipped world has fewer triangles than this run claims.
+    with open(os.path.join(work, "data", "materials.txt"), "w") as f:
+        f.write("MATERIALS 1\nPICTURES 0\nRUNS 1\nCOLOUR 255 0 0 1 32767\n")
+
+
 def body(s):
     s.x_server()
 
@@ -56,6 +63,15 @@ def body(s):
     game.answer(game.wait_question(), yes=False)
     dismiss_error_box(s, "for a texture that is no picture", "texture-error")
     s.check_exit(False, "a texture that is no picture")
+    s.game.close()
+
+    work = s.workdir()
+    spoil_looks(work)
+    s.start(cwd=work)
+    if dismiss_error_box(s, "for a looks file past the world's triangles", "looks-error"):
+        s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION),
+                "the looks are read with the world, before the question")
+    s.check_exit(False, "a looks file past the world's triangles")
 
 
 if __name__ == "__main__":

@@ -155,7 +155,9 @@ def body(s, importer):
             % (done.returncode, done.stderr.strip()))
     s.check(done.stdout.count("\n") == 1 and "20 triangles" in done.stdout,
             "the import says what it did in one line: %r" % done.stdout)
-    s.check(done.stderr == "", "the import writes nothing on standard error: %r" % done.stderr)
+    s.check(done.stderr == "quorvale-import: %s: taken as y up, as OBJ files mostly are; "
+            "--up z for a model made z up\n" % model,
+            "standard error says only which way up the model was taken: %r" % done.stderr)
     for name in ("world.txt", "ODD.BMP", "LIGHTS.BMP"):
         s.check(os.path.isfile(os.path.join(folder, "data", name)), "the folder holds data/" + name)
     if s.failures:
@@ -307,8 +309,37 @@ def launcher_plays_model(s, launcher, house, imported_house):
         s.check(len(os.listdir(worlds)) == 2 and not any(
                     n.startswith(".import") for n in os.listdir(worlds)),
                 "a failed import leaves nothing in the cache: %r" % os.listdir(worlds))
+        cache_is_pruned(s, launcher, elsewhere, worlds, made[0])
     finally:
         del s.server.env["XDG_CACHE_HOME"]
+        s.server.env.pop("QUORVALE_CACHE_MB", None)
+
+
+def cache_is_pruned(s, launcher, elsewhere, worlds, first):
+    """The cache is kept to QUORVALE_CACHE_MB: the least recently played
+    world goes first, never the one being opened."""
+    older = sorted(os.listdir(worlds))
+    if len(older) != 2:
+        return
+    # Each older world made 1.5 MB large, the first played longest ago.
+    for i, name in enumerate(sorted(older, key=lambda n: n != first)):
+        with open(os.path.join(worlds, name, "filler"), "wb") as f:
+            f.write(b"\0" * 1536 * 1024)
+        os.utime(os.path.join(worlds, name), (1000000000 + i, 1000000000 + i))
+    second = [n for n in older if n != first][0]
+    box = os.path.join(s.server.tmp, "box.obj")
+    with open(box, "w") as f:
+        f.write(BOX_ROOM_OBJ)
+    s.server.env["QUORVALE_CACHE_MB"] = "2"
+    first_view(s, elsewhere, "launcher-cache-pruned", argv=[launcher, box])
+    now = sorted(os.listdir(worlds))
+    s.check(first not in now and second in now and len(now) == 2,
+            "at 2 MB the least recently played world goes, the last played stays: %r" % now)
+    s.server.env["QUORVALE_CACHE_MB"] = "0"
+    first_view(s, elsewhere, "launcher-cache-only-open", argv=[launcher, box])
+    left = os.listdir(worlds)
+    s.check(len(left) == 1 and left[0] not in older,
+            "at 0 MB only the world being opened is kept: %r" % left)
 
 
 def installed(s, model, house, imported_house):

@@ -3,22 +3,24 @@
 it, `apt-get install ./quorvale_VERSION_ARCH.deb`: the launcher is found on
 PATH and `quorvale --version` answers with the project's version, the
 manual page is found by man; then `apt-get remove --purge` takes every file
-away again, which a list of the files before and after shows.
+away again, and takes away nothing else: what the package holds and the
+folders it writes to are listed before and after. Only those are compared,
+so that another program installing packages meanwhile changes nothing the
+test sees.
 
 It changes the machine, so it runs only as root and says so when it skips
 (status 77); it removes the package again however it ends."""
 
 import fcntl
+import io
 import os
 import signal
 import subprocess
 import sys
+import tarfile
 
 from scenario import Scenario, needs
 
-# Where the package, dpkg and the triggers it sets off (menu and icon
-# caches, manual index) write.
-WATCHED = ["/usr", "/etc", "/opt", "/var/lib/dpkg/info", "/var/games"]
 APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=120"]
 
 
@@ -37,27 +39,57 @@ def purge():
     return run(APT + ["remove", "--purge", "quorvale"], env=env)
 
 
-def files():
-    found = set()
-    for top in WATCHED:
-        for folder, dirs, names in os.walk(top):
-            found.add(folder)
-            found.update(os.path.join(folder, n) for n in names)
-            # Links to folders are listed, not followed.
-            found.update(os.path.join(folder, d) for d in dirs
-                         if os.path.islink(os.path.join(folder, d)))
+def package_paths(deb):
+    """Every file, link and folder the package holds, as installed, and the
+    folders among them."""
+    tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], stdout=subprocess.PIPE,
+                         check=True).stdout
+    paths, folders = set(), set()
+    with tarfile.open(fileobj=io.BytesIO(tar)) as members:
+        for member in members:
+            path = os.path.normpath("/" + member.name.lstrip("."))
+            if path == "/":
+                continue
+            paths.add(path)
+            if member.isdir():
+                folders.add(path)
+    return paths, folders
+
+
+def watched_folders(paths, folders):
+    """The folders the package writes to: its own and those that hold its
+    files (where the menu, icon and manual triggers write their caches too),
+    and dpkg's record of it."""
+    return {os.path.dirname(p) for p in paths} | folders | {"/var/lib/dpkg/info"}
+
+
+def snapshot(paths, folders):
+    """Which of the package's paths exist, and what each watched folder
+    holds (one level: its own entries)."""
+    seen = {p for p in paths if os.path.lexists(p)}
+    for folder in folders:
+        if os.path.isdir(folder) and not os.path.islink(folder):
+            seen.add(folder)
+            for name in os.listdir(folder):
+                # dpkg's folder holds every package's records: only ours count.
+                if folder == "/var/lib/dpkg/info" and not name.startswith("quorvale."):
+                    continue
+                seen.add(os.path.join(folder, name))
+    return seen
+
+
+def owners(paths):
+    """The packages other than ours that own each of `paths`, by dpkg's
+    records now: path -> set of package names (empty for none)."""
+    found = {p: set() for p in paths}
+    listed = sorted(paths)
+    for i in range(0, len(listed), 500):
+        done = run(["dpkg-query", "-S"] + listed[i:i + 500])
+        for line in done.stdout.splitlines():
+            names, sep, path = line.partition(": ")
+            if sep and path in found:
+                found[path] |= {n.strip().split(":")[0] for n in names.split(",")} - {"quorvale"}
     return found
-
-
-def owned_by_others(paths):
-    """The paths that another package owns: another user of this machine
-    may install something while the test runs, which is no trace of ours."""
-    owned = set()
-    for path in paths:
-        done = run(["dpkg-query", "-S", path])
-        if done.returncode == 0 and not done.stdout.startswith("quorvale:"):
-            owned.add(path)
-    return owned
 
 
 def body(s):
@@ -72,7 +104,10 @@ def body(s):
     needs(plan.returncode == 0 and not extra,
           "apt-get would also install %s; run scripts/deps first:\n%s" % (extra, plan.stdout))
 
-    before = files()
+    paths, own_folders = package_paths(deb)
+    folders = watched_folders(paths, own_folders)
+    before = snapshot(paths, folders)
+    owned_before = owners(before)
     try:
         done = run(APT + ["install", "--no-install-recommends", deb], env=env)
         if not s.check(done.returncode == 0 and installed(),
@@ -101,11 +136,16 @@ def body(s):
         s.check(removed.returncode == 0 and not installed(),
                 "apt-get remove --purge quorvale works:\n" + removed.stdout)
 
-    after = files()
+    after = snapshot(paths, folders)
+    # Another user of this machine may install or remove packages while the
+    # test runs: what another package owns now came with it, and what such
+    # a package owned before and none owns now went with it. Neither is a
+    # trace of ours.
     added = after - before
-    added -= owned_by_others(added)
+    owned_now = owners(added | (before - after))
+    added = {p for p in added if not owned_now[p]}
     s.check(not added, "the removal leaves no file behind: %s" % sorted(added))
-    gone = before - after
+    gone = {p for p in before - after if owned_now[p] or not owned_before[p]}
     s.check(not gone, "install and removal take away no file that was there: %s"
             % sorted(gone)[:20])
 

@@ -8,7 +8,7 @@
 #include "dudes/mDudes.h"
 #include "dudes/mGameSetup.h"
 #include "host/font/outline_font.h"
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 #include "input/mKeyboard.h"
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
@@ -37,7 +37,7 @@ void Walk(int passes) {
 }
 
 testing_support::FakeHost::Picture Shipped(const std::string& path) {
-  const host::sdl::Picture p = host::sdl::DecodeBmp(path);
+  const host::picture::Picture p = host::picture::DecodeBmp(path);
   return {p.width, p.height, p.pixels};
 }
 

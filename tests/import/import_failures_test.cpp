@@ -67,6 +67,8 @@ TEST_F(ImportFailureTest, ModelsThatCannotBeImported) {
       {"empty.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
                     "property float y\nproperty float z\nend_header\n", ""},
       {"huge.obj", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "no triangles with finite corners"},
+      {"nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+       "no triangles with corners that are numbers"},
   };
   for (const auto& c : cases) {
     if (!std::string(c.bytes).empty()) WriteFile(dir_ / c.name, c.bytes);
@@ -88,6 +90,21 @@ TEST_F(ImportFailureTest, TrianglesBeyondSinglePrecisionAreLeftOutAndCounted) {
   auto world = import_fixtures::LoadWorldIn(out_);
   ASSERT_EQ(world.size(), 1u);
   EXPECT_EQ(world[0].Corners[1].x, 1.0f);
+}
+
+// A corner that is no number is said to be so: neither beyond single
+// precision nor flat, which it is not.
+TEST_F(ImportFailureTest, CornersThatAreNotNumbersAreCountedApart) {
+  fs::path model = Model("nan.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv nan 0 0\nv 0 -nan 1\nv 1e39 0 0\n"
+                                    "f 1 2 3\nf 1 4 3\nf 5 2 3\nf 6 2 3\n");
+  auto run = Import({"--as-is", model.string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; 1 triangle left out for corners beyond single precision; "
+                         "2 triangles left out for corners that are not numbers"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("flat"), std::string::npos) << run.out;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u);
 }
 
 TEST_F(ImportFailureTest, AnExistingWorldIsKeptWithoutForce) {
@@ -299,6 +316,36 @@ TEST_F(ImportFailureTest, LongNamesAreCutWholeCharactersAtATime) {
   EXPECT_EQ((dots - start) % 2, 0u);
   EXPECT_EQ(run.err[dots - 2], '\xc3');
   EXPECT_LT(run.err.size(), 300u);
+}
+
+// A file name is bytes: those that are not UTF-8 reach neither the
+// terminal nor the world file raw, but as \xHH; valid UTF-8 stays as it is.
+TEST_F(ImportFailureTest, BytesOfANameThatAreNotUtf8AreEscaped) {
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"bad\xff\xfename", "bad\\xFF\\xFEname"},
+      {"cut\xc3", "cut\\xC3"},                      // a sequence cut short
+      {"overlong\xc0\xaf", "overlong\\xC0\\xAF"},    // "/" written in two bytes
+      {"surrogate\xed\xa0\x80", "surrogate\\xED\\xA0\\x80"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // café €
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fs::path model = Model(c.name + ".obj", import_fixtures::BoxObj(1, 1, 1));
+    auto run = Import({"--as-is", model.string(), out_.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind((dir_ / (c.shown + ".obj")).string() + ": 12 triangles", 0), 0u)
+        << run.out;
+    EXPECT_NE(ReadFile(out_ / "data" / "world.txt").find("from " + c.shown + ".obj\n"),
+              std::string::npos);
+    fs::remove_all(out_);
+    // A failure's line the same.
+    fs::remove(model);
+    run = Import({model.string(), out_.string()});
+    EXPECT_EQ(run.err, "quorvale-import: " + (dir_ / (c.shown + ".obj")).string() +
+                           ": No such file or directory\n");
+  }
 }
 
 TEST_F(ImportFailureTest, HelpAndVersion) {

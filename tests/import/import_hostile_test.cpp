@@ -1,14 +1,19 @@
 // Models made to hurt the reader: endless or deep nesting, files that
-// block, claims of gigabytes, and paths out of the model's folder. Each
+// block, claims of gigabytes, and paths out of the model's folder; and the
+// reader's process itself: its limits, its output, its end. Each
 // ends in one line naming the model and status 1, and nothing is written.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +144,58 @@ TEST_F(ImportHostileTest, PathsOutOfTheModelsFolderAreNotFollowed) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// A model read without files it names that were refused (the meshes of a
+// scene, a material library) says which and why; one that then holds no
+// faces says it too.
+TEST_F(ImportHostileTest, FilesNotReadAreNamed) {
+  fs::create_directory(dir_ / "model");
+  WriteFile(dir_ / "secret.mtl", "newmtl x\n");
+  ASSERT_EQ(::mkfifo((dir_ / "model" / "fifo.mtl").c_str(), 0600), 0);
+  const std::string names = "mtllib ../secret.mtl\nmtllib fifo.mtl\n";
+  WriteFile(dir_ / "model" / "m.obj", names + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  auto run = Import({"--as-is", (dir_ / "model" / "m.obj").string(), out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("; not read, as refused: ../secret.mtl: outside the model's folder; "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("fifo.mtl: not a regular file"), std::string::npos) << run.out;
+  // Without faces of its own the model cannot be read, and the files
+  // refused are the first thing said.
+  fs::remove_all(out_);
+  WriteFile(dir_ / "model" / "m.obj", names + "v 0 0 0\n");
+  ExpectRefused(dir_ / "model" / "m.obj",
+                ": files it names are not read, ../secret.mtl: outside the model's folder; ");
+  ExpectRefused(dir_ / "model" / "m.obj", "fifo.mtl: not a regular file");
+}
+
+// A model reached through a link, to the file or to its folder, is read
+// in the folder the link leads to, where the files it names lie; a link in
+// that folder that leads out of it is still refused.
+TEST_F(ImportHostileTest, AModelReachedThroughALinkIsReadInTheFolderItLeadsTo) {
+  fs::create_directories(dir_ / "models" / "kept");
+  fs::create_directory(dir_ / "links");
+  WriteFile(dir_ / "models" / "kept" / "inside.bin", import_fixtures::TriangleBuffer());
+  WriteFile(dir_ / "models" / "kept" / "m.gltf", import_fixtures::GltfWithBufferUri("inside.bin"));
+  fs::create_symlink(dir_ / "models" / "kept" / "m.gltf", dir_ / "links" / "absolute.gltf");
+  fs::create_symlink("../models/kept/m.gltf", dir_ / "links" / "relative.gltf");
+  fs::create_directory_symlink(dir_ / "models" / "kept", dir_ / "links" / "folder");
+  fs::create_symlink("absolute.gltf", dir_ / "links" / "chain.gltf");
+  for (const char* name : {"absolute.gltf", "relative.gltf", "folder/m.gltf", "chain.gltf"}) {
+    SCOPED_TRACE(name);
+    const fs::path model = dir_ / "links" / name;
+    auto run = Import({"--as-is", model.string(), out_.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(model.string() + ": 1 triangle written", 0), 0u) << run.out;
+    EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u);
+    fs::remove_all(out_);
+  }
+  // The buffer the model names is itself a link out of the folder.
+  WriteFile(dir_ / "secret.bin", import_fixtures::TriangleBuffer());
+  fs::create_symlink(dir_ / "secret.bin", dir_ / "models" / "kept" / "out.bin");
+  WriteFile(dir_ / "models" / "kept" / "m.gltf", import_fixtures::GltfWithBufferUri("out.bin"));
+  ExpectRefused(dir_ / "links" / "absolute.gltf", "out.bin: outside the model's folder");
+}
+
 // The limits themselves, on work that breaks each of them.
 TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   using quorvale_import::ChildLimits;
@@ -169,6 +226,17 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
       {"gives up", small, [](int) { return 5; }, "the reader failed"},
       {"says too much", small, [](int fd) { std::string s(4096, 'x'); return ::write(fd, s.data(), s.size()) > 0 ? 0 : 1; },
        "the reader gave more than a model can hold"},
+      // std::terminate with a failed allocation in hand, as when one fails
+      // in a destructor: the memory ran out, whatever the library did.
+      {"runs out where it may not throw", small, [](int) {
+         try {
+           throw std::bad_alloc();
+         } catch (...) {
+           std::terminate();
+         }
+         return 0;
+       },
+       "the reader ran out of the memory allowed"},
       {"opens too much", small, [](int) {
          for (int i = 0; i < 100; ++i)
            if (::open("/dev/null", O_RDONLY) < 0) return 1;
@@ -205,6 +273,83 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   }
   EXPECT_EQ(RunInChild("m.obj", small, 100, [](int fd) { return ::write(fd, "ok", 2) == 2 ? 0 : 1; }),
             "ok");
+}
+
+// What a library prints in the reader reaches neither of the importer's
+// own streams: standard output holds the importer's one line, standard
+// error its one message.
+TEST(ReaderChildTest, WhatTheReaderPrintsIsNotShown) {
+  std::fflush(nullptr);
+  const fs::path caught = fs::temp_directory_path() / ("reader-prints-" + std::to_string(::getpid()));
+  const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  const int out = ::dup(STDOUT_FILENO), err = ::dup(STDERR_FILENO);
+  ::dup2(file, STDOUT_FILENO);
+  ::dup2(file, STDERR_FILENO);
+  std::string reply;
+  try {
+    reply = quorvale_import::RunInChild("m.obj", {}, 100, [](int fd) {
+      std::printf("printed on standard output\n");
+      std::fprintf(stderr, "printed on standard error\n");
+      std::cerr << "and through std::cerr" << std::endl;
+      std::fflush(nullptr);
+      return ::write(fd, "ok", 2) == 2 ? 0 : 1;
+    });
+  } catch (const quorvale_import::ImportError& e) {
+    reply = e.what();
+  }
+  std::fflush(nullptr);
+  ::dup2(out, STDOUT_FILENO);
+  ::dup2(err, STDERR_FILENO);
+  ::close(out);
+  ::close(err);
+  ::close(file);
+  EXPECT_EQ(reply, "ok");
+  EXPECT_EQ(import_fixtures::ReadFile(caught), "");
+  fs::remove(caught);
+}
+
+// The reader ends with the importer that started it, even one killed
+// outright, instead of reading on for a world nobody will write.
+TEST(ReaderChildTest, TheReaderEndsWithItsImporter) {
+  int pids[2];
+  ASSERT_EQ(::pipe(pids), 0);
+  const pid_t importer = ::fork();
+  ASSERT_GE(importer, 0);
+  if (importer == 0) {
+    ::close(pids[0]);
+    try {
+      quorvale_import::RunInChild("m.obj", {}, 100, [&](int) {
+        const pid_t self = ::getpid();
+        if (::write(pids[1], &self, sizeof self) != sizeof self) return 1;
+        for (;;) ::pause();
+        return 0;
+      });
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  ::close(pids[1]);
+  pid_t reader = 0;
+  ASSERT_EQ(::read(pids[0], &reader, sizeof reader), static_cast<ssize_t>(sizeof reader));
+  ::close(pids[0]);
+  ASSERT_EQ(::kill(reader, 0), 0) << "the reader runs";
+  ::kill(importer, SIGKILL);
+  ::waitpid(importer, nullptr, 0);
+  // The reader is the importer's child, so it is reparented and reaped by
+  // whoever adopts it: only whether the process is gone is seen here.
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(reader) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // Gone, or a zombie waiting for its new parent.
+    const std::size_t close = line.rfind(')');
+    gone = !stat || (close != std::string::npos && line.compare(close + 2, 1, "Z") == 0);
+    if (!gone) ::usleep(10000);
+  }
+  EXPECT_TRUE(gone) << "the reader " << reader << " still runs";
+  if (!gone) ::kill(reader, SIGKILL);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // read back through the program's own loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -12,6 +14,7 @@
 
 #include "model_fixtures.h"
 #include "support/work_dir.h"
+#include "up_axis.h"
 #include "world/world.h"
 #include "world_folder.h"
 #include "world_measures.h"
@@ -69,7 +72,10 @@ class ImportModelTest : public ::testing::Test {
   std::vector<WorldTriangle> ImportAndLoad(const std::vector<std::string>& args) {
     auto run = Import(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Standard error holds one line: which way up the model was taken.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("quorvale-import: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(": taken as "), std::string::npos) << run.err;
     return run.status == 0 ? LoadWorldIn(dir_ / "out") : std::vector<WorldTriangle>{};
   }
   testing_support::ScopedWorkDir work_{"import-model"};
@@ -230,6 +236,36 @@ TEST_F(ImportModelTest, TheDefaultFolderIsTheModelsNameBesideIt) {
   for (const char* picture : {"ODD.BMP", "LIGHTS.BMP"})
     EXPECT_EQ(import_fixtures::ReadFile(dir_ / "hall" / "data" / picture),
               import_fixtures::ReadFile(fs::path(QUORVALE_SOURCE_DIR) / "data" / picture));
+}
+
+TEST(UpAxisTest, EachFormatStandsAsItsAuthorsWriteIt) {
+  using quorvale_import::Axis;
+  struct Case {
+    const char* extension;
+    bool turnedFromZ;
+    const char* says;
+  } cases[] = {
+      {"blend", true, "z up, as Blender files are; --up y keeps the file's axes"},
+      {"cob", true, "z up, as trueSpace files are"},
+      {"scn", true, "z up, as trueSpace files are"},
+      {"stl", true, "z up, as STL files from CAD and 3D printing are"},
+      {"3ds", false, "z up, as 3DS files are"},  // Assimp's reader turns it
+      {"obj", false, "y up, as OBJ files mostly are; --up z for a model made z up"},
+      {"dae", false, "the up axis the file declares; --up names"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extension);
+    const quorvale_import::UpChoice choice = quorvale_import::ChooseUp(c.extension, std::nullopt);
+    EXPECT_EQ(choice.turn, c.turnedFromZ ? quorvale_import::TurnToYUp(Axis::Z) : quorvale_import::kNoTurn);
+    EXPECT_NE(choice.why.find(c.says), std::string::npos) << choice.why;
+  }
+  // The help names every format taken as z up, from the same table.
+  auto help = Import({"--help"});
+  std::string joined = help.out;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
+  EXPECT_NE(joined.find("(STL, 3MF, Blender (.blend), trueSpace (.cob, .scn) and 3DS are taken as z up"),
+            std::string::npos)
+      << help.out;
 }
 
 }  // namespace

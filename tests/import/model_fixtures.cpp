@@ -111,6 +111,38 @@ std::string TransformedGltf() {
 )";
 }
 
+std::string TexturedGltf(const std::string& png) {
+  std::string buffer;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) Put(buffer, f);  // 36 bytes
+  for (float f : {0.f, 1.f, 1.f, 1.f, 0.f, 0.f}) Put(buffer, f);                 // 24 bytes
+  for (std::uint16_t i : {0, 1, 2}) Put(buffer, i);                              // 6 bytes
+  return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2,
+                              "material": 0}]}],
+  "materials": [{"name": "painted", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+  "textures": [{"source": 0}],
+  "images": [{"uri": "data:image/png;base64,)" + Base64(png) + R"("}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+     "min": [0, 0, 0], "max": [1, 1, 0]},
+    {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"},
+    {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}
+  ],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 24},
+    {"buffer": 0, "byteOffset": 60, "byteLength": 6}
+  ],
+  "buffers": [{"byteLength": 66, "uri": "data:application/octet-stream;base64,)" +
+         Base64(buffer) + R"("}]
+}
+)";
+}
+
 namespace {
 
 // The library of one mesh `id`: `corners` corners (x y z each, in

@@ -28,6 +28,10 @@ std::string BoxObj(double sx, double sy, double sz);
 // (10, 0, 0), one scaled by 2 and moved by (0, 0, 5).
 std::string TransformedGltf();
 
+// glTF 2.0 of one triangle (0,0,0) (1,0,0) (0,1,0) whose material's base
+// colour is `png`, embedded as a data URI.
+std::string TexturedGltf(const std::string& png);
+
 // COLLADA declaring Z_UP, one triangle (0,0,0) (1,0,0) (0,0,3).
 std::string ZUpCollada();
 

@@ -23,7 +23,7 @@
 #include "../../tools/data_generator.h"
 #include "app/Main.h"
 #include "host/files.h"
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 #include "support/fake_host.h"
 #include "support/run_main.h"
 
@@ -37,7 +37,7 @@ class DecodingHost : public testing_support::FakeHost {
  public:
   void LoadPicture(host::FormId form, const std::string& path) override {
     pictures.erase(path);
-    host::sdl::Picture pic = host::sdl::DecodeBmp(path);
+    host::picture::Picture pic = host::picture::DecodeBmp(path);
     pictures[path] = FakeHost::Picture{pic.width, pic.height, std::move(pic.pixels)};
     FakeHost::LoadPicture(form, path);
   }

@@ -23,7 +23,7 @@
 #include "base/values.h"
 #include "host/posix/end_signals.h"
 #include "host/files.h"
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 #include "support/fake_host.h"
 #include "support/work_dir.h"
 #include "world/world.h"
@@ -70,7 +70,7 @@ const struct Reader {
        in.Read(b, sizeof b);
      }},
     {"a BMP picture", "Data\\LIGHTS.BMP", "data/LIGHTS.BMP",
-     [](const std::string& p) { host::sdl::DecodeBmp(p); }},
+     [](const std::string& p) { host::picture::DecodeBmp(p); }},
 };
 
 class DataFiles : public ::testing::Test {
@@ -166,7 +166,7 @@ TEST_F(DataFiles, AFileTheUserMayNotReadIsPermissionDeniedNamingIt) {
 TEST_F(DataFiles, APictureFileLargerThanAnyPictureIsRefusedBeforeItIsRead) {
   WriteSparse("data/ODD.BMP", "BM", 80LL << 20);
   try {
-    host::sdl::DecodeBmp("Data\\ODD.BMP");
+    host::picture::DecodeBmp("Data\\ODD.BMP");
     FAIL() << "decoded";
   } catch (const base::RuntimeError& e) {
     EXPECT_EQ(e.Kind(), ErrorKind::OutOfMemory);
@@ -192,7 +192,7 @@ TEST_F(DataFiles, AnEmptyPictureFileIsSaidToBeEmptyNamingIt) {
     fs::remove("data/ODD.BMP");
     c.make();
     try {
-      host::sdl::DecodeBmp("Data\\ODD.BMP");
+      host::picture::DecodeBmp("Data\\ODD.BMP");
       ADD_FAILURE() << c.what << ": decoded";
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), ErrorKind::InvalidPicture) << c.what;
@@ -382,28 +382,43 @@ TEST_F(LongLines, AWorldOfTheLargestSizeReadCostsNoMoreMemoryThanALine) {
   }
 }
 
-// A world file larger than any world is refused by its size, before a byte
-// of it is read, naming the file and the size: a terabyte of one comment
-// line would otherwise take many minutes to pass over.
-TEST_F(LongLines, AWorldFileLargerThanTheLargestIsRefusedBeforeItIsRead) {
+// A world file may be larger than the most read: the rules read it line by
+// line, so one whose world is done within the first gigabyte loads however
+// large it is, and a reader that needs more stops at the limit, naming the
+// file, the line it was reading and the limit, without reading on (a
+// terabyte of one comment line would otherwise take many minutes).
+TEST_F(LongLines, AWorldFileIsReadUpToTheLargestAndNoFurther) {
+  constexpr off_t kLargest = static_cast<off_t>(OGLUtils::kLargestWorldFile);
+  const std::string world = "NUMPOLLIES 1\r\n" + kTriangle;
   const struct {
+    const char* name;
+    std::string start, end;
     off_t size;
-    const char* said;
+    int triangles;  // -1: stopped at the limit
+    int line;
   } cases[] = {
-      {static_cast<off_t>(OGLUtils::kLargestWorldFile) + 1, "1,073,741,825"},
-      {1LL << 40, "1,099,511,627,776"},
+      {"a world, then a byte past the limit", world + "/", "", kLargest + 1, 1, 0},
+      {"a world, then a terabyte of comment", world + "/", "", 1LL << 40, 1, 0},
+      {"a world, then a terabyte of NUL bytes", world, "", 1LL << 40, 1, 0},
+      {"a comment line that fills the limit", "/", "\r\n" + world, kLargest + 2 + 14 +
+           static_cast<off_t>(kTriangle.size()), -1, 1},
+      {"a terabyte of one comment line", "/", "\r\n" + world, 1LL << 40, -1, 1},
+      {"a world whose corners lie past the limit", "NUMPOLLIES 1\r\n/", "\r\n" + kTriangle,
+       kLargest + 1000, -1, 2},
   };
   for (const auto& c : cases) {
-    WriteSparse("data/world.txt", "/", c.size, "\r\nNUMPOLLIES 0\r\n");
+    WriteSparse("data/world.txt", c.start, c.size, c.end);
     try {
       OGLUtils::LoadWorld();
-      ADD_FAILURE() << c.said << " bytes: loaded";
+      EXPECT_EQ(OGLUtils::TriangleCount, c.triangles) << c.name;
     } catch (const base::RuntimeError& e) {
-      EXPECT_EQ(e.Kind(), ErrorKind::OutOfMemory) << c.said;
-      EXPECT_EQ(e.File(), "data/world.txt") << c.said;
-      EXPECT_EQ(e.Line(), 0) << c.said << ": nothing was read";
-      EXPECT_EQ(e.Detail(), std::string("the file holds ") + c.said +
-                                " bytes, more than 1,073,741,824, the most a world file may hold");
+      EXPECT_EQ(c.triangles, -1) << c.name << ": " << e.Detail();
+      EXPECT_EQ(e.Kind(), ErrorKind::OutOfMemory) << c.name;
+      EXPECT_EQ(e.File(), "data/world.txt") << c.name;
+      EXPECT_EQ(e.Line(), c.line) << c.name;
+      EXPECT_EQ(e.Detail(), "reading stopped after 1,073,741,824 bytes, the most read of a "
+                            "world file, and the file goes on")
+          << c.name;
     }
     fs::remove("data/world.txt");
   }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/values.h"
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_F(HugePictures, AnnouncedSizesBeyondATextureAreRefusedBeforeDecoding) {
   for (const auto& c : refused) {
     const std::string path = Write(BlankRlePicture(c.width, c.height));
     try {
-      host::sdl::Picture pic = host::sdl::DecodeBmp(path);
+      host::picture::Picture pic = host::picture::DecodeBmp(path);
       ADD_FAILURE() << c.width << " x " << c.height << " decoded as " << pic.width << " x "
                     << pic.height;
     } catch (const base::RuntimeError& e) {
@@ -111,7 +111,7 @@ TEST_F(HugePictures, AHeaderCutShortIsRefusedWhateverItAnnounces) {
   for (const auto& bytes : cases) {
     const std::string path = Write(bytes);
     try {
-      host::sdl::Picture pic = host::sdl::DecodeBmp(path);
+      host::picture::Picture pic = host::picture::DecodeBmp(path);
       ADD_FAILURE() << bytes.size() << " bytes decoded as " << pic.width << " x " << pic.height;
     } catch (const base::RuntimeError& e) {
       EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidPicture) << bytes.size() << " bytes";
@@ -125,7 +125,7 @@ TEST_F(HugePictures, LongAndTallPicturesWithinTheBoundsStillDecode) {
     std::int32_t width, height;
   } accepted[] = {{16384, 1}, {1, 16384}, {2048, 2048}};
   for (const auto& c : accepted) {
-    const host::sdl::Picture pic = host::sdl::DecodeBmp(Write(BlankRlePicture(c.width, c.height)));
+    const host::picture::Picture pic = host::picture::DecodeBmp(Write(BlankRlePicture(c.width, c.height)));
     EXPECT_EQ(pic.width, c.width);
     EXPECT_EQ(pic.height, c.height);
     EXPECT_EQ(pic.pixels.size(), static_cast<std::size_t>(c.width) * c.height);

@@ -73,6 +73,26 @@ TEST_F(WorldCheckTest, AGoodWorldGivesOneLineForTheWorldAndEachPicture) {
   ExpectNoWindow();
 }
 
+TEST_F(WorldCheckTest, AWorldsOwnLooksGetALineOfTheirOwnAndTheirFaultsTheBoxsLine) {
+  Write("data/world.txt", kTwoTriangles);
+  ShippedPictures();
+  Picture("data/LOOK01.BMP", "data/LOOK01.BMP", 4, 4);
+  Write("data/materials.txt", "MATERIALS 1\nPICTURES 1\nLOOK01.BMP\nRUNS 1\nPICTURE 1 1 2\n");
+  EXPECT_EQ(Check(), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "data/world.txt: 2 triangles\n"
+            "data/ODD.BMP: 64 x 32\n"
+            "data/LIGHTS.BMP: 16 x 16\n"
+            "data/materials.txt: 1 picture, 1 run\n"
+            "data/LOOK01.BMP: 4 x 4\n");
+  out_.str("");
+  Write("data/materials.txt", "MATERIALS 1\nPICTURES 0\nRUNS 1\nCOLOUR 1 2 3 2 2\n");
+  EXPECT_EQ(Check(), 1);
+  EXPECT_NE(err_.str().find("data/materials.txt"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("triangle count 2 is not from 1 to 1"), std::string::npos) << err_.str();
+  ExpectNoWindow();
+}
+
 TEST_F(WorldCheckTest, NamesTheFilesAsTheyAreWrittenOnDisk) {
   fs::remove("data");
   fs::create_directory("Data");

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """F1 on the Wayland driver: each press makes one new window, fullscreen and
-windowed in turn, and only one is ever left; a press held past the key
-repeat toggles once; facing, pitch and lighting come through every toggle
-(after them one L gives the unlit view of before);
-the compositor outlives it all and Esc ends with status 0."""
+windowed in turn, and only one is ever left, presses made every quarter
+second too, faster than a window takes the keyboard; F1 held past the key repeat toggles again
+and again, as the repeats of a held key come on X11, and stops when let
+go; facing, pitch and lighting come through every toggle (after them one
+L gives the unlit view of before); the compositor outlives it all and Esc
+ends with status 0."""
 
 import time
 
 from wayland_scenario import OUTPUT_SIZE, Scenario, xdrive
 
 PRESSES = 20
+QUICK_PRESSES = 10
+QUICK_EVERY = 0.25  # seconds from one quick press to the next
+HOLD = 2.5  # seconds
 
 
 def only_window(s, old_id):
@@ -28,9 +33,8 @@ def output_mode(s):
 def toggle(s, window, hold, fullscreen):
     s.compositor.press("F1", hold=hold)
     new = only_window(s, window.id)
-    # Time for a second toggle, should one come: SDL repeats after 600 ms
-    # on sway's defaults, and a churning program makes a window every
-    # 300 ms or so.
+    # Time for a second toggle, should one come: sway repeats after 600 ms
+    # by default, and a churning program makes a window every 300 ms or so.
     time.sleep(0.8)
     shown = s.game.windows()
     s.check([w.id for w in shown] == [new.id],
@@ -42,8 +46,56 @@ def toggle(s, window, hold, fullscreen):
     return new
 
 
+def quick_presses(s, events):
+    """QUICK_PRESSES presses, one every QUICK_EVERY seconds, each without
+    waiting for the window the last one makes: one new window apiece, the
+    last windowed. Made faster than a window can take the keyboard, some
+    come while the closed window still has it."""
+    made = events.made(s.game.proc.pid)
+    for _ in range(QUICK_PRESSES):
+        s.compositor.press("F1", hold=0.05)
+        time.sleep(QUICK_EVERY - 0.05)
+    shown = xdrive.poll("one window after the quick presses", lambda: (
+        lambda w: len(w) == 1 and w[0])(s.game.windows()), timeout=15)
+    time.sleep(0.8)
+    count = events.made(s.game.proc.pid) - made
+    s.check(count == QUICK_PRESSES, "%d quick presses make %d windows, one apiece" % (
+        QUICK_PRESSES, count))
+    shown = shown.refresh() or shown
+    s.check(not shown.fullscreen, "an even number of quick presses ends windowed (%r)" % shown)
+    if shown.fullscreen:
+        shown = toggle(s, shown, 0.15, False)
+    return shown
+
+
+def held_f1(s, window):
+    """F1 held for HOLD seconds: a window after each repeat; let go, the
+    toggling stops. Ends windowed."""
+    seen = {window.id}
+    s.compositor.key_down("F1")
+    try:
+        end = time.monotonic() + HOLD
+        while time.monotonic() < end:
+            seen.update(w.id for w in s.game.windows())
+            time.sleep(0.05)
+    finally:
+        s.compositor.key_up("F1")
+    s.check(len(seen) >= 4, "F1 held %g s toggles again and again (%d windows)" % (HOLD, len(seen)))
+    shown = xdrive.poll("one window after the held F1", lambda: (
+        lambda w: len(w) == 1 and w[0])(s.game.windows()), timeout=15)
+    time.sleep(1.0)
+    s.check([w.id for w in s.game.windows()] == [shown.id],
+            "F1 let go toggles no more (%r)" % s.game.windows())
+    s.check(output_mode(s) == OUTPUT_SIZE, "fullscreen leaves the output's mode as it was")
+    shown = shown.refresh() or shown
+    if shown.fullscreen:
+        shown = toggle(s, shown, 0.15, False)
+    return shown
+
+
 def body(s):
     s.wayland()
+    events = s.compositor.window_events()
     window = s.start_windowed()
     zx, zy = s.rest_pointer(window)
     s.caption_becomes(window, "Quorvale - 25, -5.5")
@@ -66,8 +118,9 @@ def body(s):
             break
     s.check(not fullscreen, "an even number of presses ends windowed")
     if not s.failures:
-        window = toggle(s, window, 1.5, True)   # held past the key repeat
-        window = toggle(s, window, 0.15, False)
+        window = quick_presses(s, events)
+    if not s.failures:
+        window = held_f1(s, window)
 
     s.rest_pointer(window)
     s.caption_becomes(window, "Quorvale - 25, -18")

@@ -71,10 +71,12 @@ class Scenario(Checks):
 
     # ---- set-up ----
 
-    def wayland(self):
-        """A fresh compositor; the one before, if any, is ended first."""
+    def wayland(self, scale=1):
+        """A fresh compositor, its output at `scale`; the one before, if any,
+        is ended first."""
         self.end_wayland()
-        self.compositor = wldrive.Compositor(*OUTPUT_SIZE, input_driver=self.args.input_driver)
+        self.compositor = wldrive.Compositor(*OUTPUT_SIZE, input_driver=self.args.input_driver,
+                                             scale=scale)
         # The pointer waits in a corner, clear of the box's buttons and of
         # the view, until a test moves it.
         self.compositor.pointer_to(OUTPUT_SIZE[0] - 1, OUTPUT_SIZE[1] - 1)
@@ -108,16 +110,18 @@ class Scenario(Checks):
         """Clicks the index-th button of a box (0 is the leftmost; -1 the
         last), found by its label in a screenshot of the box."""
         picture = self.compositor.screenshot(os.path.join(self.shots, label + ".png"), box.rect)
+        # The shot has the output's pixels; the pointer moves in its units.
+        scale = self.compositor.scale
         labels = button_labels(picture, picture.height * 2 // 3)
         if not labels:
             raise xdrive.DriveError("no button labels in %s" % picture.path)
         left, right = labels[index]
-        x = box.x + (left + right) / 2.0
-        y = box.y + picture.height * 5 // 6
+        x = box.x + (left + right) / 2.0 / scale
+        y = box.y + picture.height * 5 / 6.0 / scale
         for yy in range(picture.height * 2 // 3, picture.height):
             i = 3 * (yy * picture.width + (left + right) // 2)
             if max(picture.data[i:i + 3]) < 110:
-                y = box.y + yy + 3
+                y = box.y + (yy + 3 * scale) / scale
                 break
         self.compositor.click(x, y)
 

@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -117,7 +118,7 @@ class Reaper:
 
 
 SWAY_CONFIG = """\
-output HEADLESS-1 mode {width}x{height} position 0 0
+output HEADLESS-1 mode {mode_width}x{mode_height} position 0 0 scale {scale}
 default_border none
 default_floating_border none
 gaps inner 0
@@ -128,10 +129,12 @@ xwayland disable
 
 class Compositor:
     """A headless sway of its own, one output of width x height, with a
-    virtual keyboard and pointer on its seat. close() ends all of it."""
+    virtual keyboard and pointer on its seat. close() ends all of it. At a
+    `scale` above 1 the output has that many pixels to each of the
+    width x height units its windows and the pointer are placed in."""
 
-    def __init__(self, width, height, input_driver):
-        self.width, self.height = width, height
+    def __init__(self, width, height, input_driver, scale=1):
+        self.width, self.height, self.scale = width, height, scale
         self.user = User()
         self.tmp = tempfile.mkdtemp(prefix="quorvale-wl-")
         os.chmod(self.tmp, 0o755)
@@ -141,7 +144,8 @@ class Compositor:
             os.makedirs(folder, mode=0o700)
         config = os.path.join(self.tmp, "sway.config")
         with open(config, "w") as f:
-            f.write(SWAY_CONFIG.format(width=width, height=height))
+            f.write(SWAY_CONFIG.format(mode_width=width * scale, mode_height=height * scale,
+                                       scale=scale))
         # The tier's own programs are copied where the user may run them,
         # wherever the build folder lies.
         self.bin = os.path.join(self.tmp, "bin")
@@ -239,6 +243,10 @@ class Compositor:
     def outputs(self):
         return [o for o in self.swaymsg("get_outputs") if o.get("active")]
 
+    def window_events(self):
+        """sway's window events from now on (see WindowEvents)."""
+        return WindowEvents(self)
+
     # ---- windows ----
 
     def windows(self):
@@ -307,6 +315,36 @@ class Compositor:
         with open(path, "wb") as f:
             f.write(png)
         return Picture.load(path)
+
+
+class WindowEvents:
+    """sway's window events, as they come, from a subscription of its own:
+    windows made and gone between two looks at the tree are counted too."""
+
+    def __init__(self, compositor):
+        self.events = []
+        self._lock = threading.Lock()
+        self.proc = compositor.spawn(["swaymsg", "-m", "-r", "-t", "subscribe", '["window"]'],
+                                     env=compositor.env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True)
+        compositor.procs.append(self.proc)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            try:
+                event = json.loads(line)
+            except ValueError:
+                continue
+            with self._lock:
+                self.events.append(event)
+
+    def made(self, pid):
+        """How many windows process `pid` has made so far."""
+        with self._lock:
+            return sum(1 for e in self.events if e.get("change") == "new" and
+                       (e.get("container") or {}).get("pid") == pid)
 
 
 class View:

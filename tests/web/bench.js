@@ -9,6 +9,9 @@
 //     the frame's start to the next wait) on the shipped world and on the
 //     32767-triangle grid world of `quorvale-datagen grid-world`, dropped
 //     onto the page, the pointer at rest, over a few seconds;
+//   - the browser's resident memory (its processes' anonymous and shared
+//     memory pages) after the grid
+//     world is picked once, and the most over eight picks more;
 //   - the transfer: every file the page loads, raw and gzip-compressed.
 //
 //   node bench.js --page DIR --datagen PROGRAM [--runs N] [--seconds S]
@@ -17,7 +20,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {execFileSync} = require('child_process');
-const {Scenario} = require('./harness');
+const {Scenario, residentOf} = require('./harness');
 
 function options() {
   const o = {runs: 5, seconds: 4, artifacts: path.join(os.tmpdir(), 'quorvale-web-bench')};
@@ -74,6 +77,32 @@ async function framePace(o, world) {
   return result;
 }
 
+// The browser's resident memory after one pick of `world` and the most
+// over `picks` more.
+async function memoryOverPicks(o, world, picks) {
+  const s = new Scenario('bench-memory', o);
+  let result = null;
+  await s.run(async s => {
+    await s.startWindowed();
+    const pid = s.browser.process().pid;
+    const pick = async () => {
+      s.answers.push(false);
+      await s.markRun();
+      await (await s.page.$('#pick-files')).uploadFile(world);
+      await s.untilNewRun('the grid world draws', 5, 60000);
+    };
+    await pick();
+    const first = residentOf(pid);
+    let most = first;
+    for (let i = 0; i < picks; i++) {
+      await pick();
+      most = Math.max(most, residentOf(pid));
+    }
+    result = {first, most};
+  });
+  return result;
+}
+
 function transfer(page) {
   const files = [];
   const walk = dir => {
@@ -112,6 +141,7 @@ async function main() {
     shipped.push(await framePace(o, null));
     grids.push(await framePace(o, grid));
   }
+  const memory = await memoryOverPicks(o, grid, 8);
   const t = transfer(o.page);
   fs.rmSync(path.dirname(grid), {recursive: true, force: true});
 
@@ -127,7 +157,9 @@ async function main() {
   console.log(line('shipped world: program time a pass', shipped.map(r => r.work), 'ms', 2));
   console.log(line('grid world (32767 triangles): passes a second', grids.map(r => r.rate), '', 1));
   console.log(line('grid world: program time a pass', grids.map(r => r.work), 'ms', 2));
-  console.log(`| transfer, gzip -9 (raw) | ${mib(t.gzip)} (${mib(t.raw)}) | |`);
+  console.log(`| resident memory after one pick of the grid world | ${mib(memory.first)} | |`);
+  console.log(`| the most over eight picks more | ${mib(memory.most)} (+${mib(memory.most - memory.first)}) | |`);
+  console.log(`| transfer, gzip -9 (raw) | ${(t.gzip / 1000).toFixed(0)} kB (${mib(t.raw)}) | |`);
   console.log('');
   for (const [name, raw, z] of t.rows) console.log(`    ${name}: ${raw} bytes, ${z} gzip`);
 }

@@ -16,24 +16,42 @@ const TYPES = {
   '.wasm': 'application/wasm', '.txt': 'text/plain', '.png': 'image/png',
 };
 
-// A static file server for `root` on 127.0.0.1 at a free port.
-function serve(root) {
+// A static file server for `root` on 127.0.0.1 at a free port, which keeps
+// in `sent` each file it sent: {path, bytes}. `tweaks` make it a poorer
+// one: `missing` paths are not found, `slow` ones come in pieces of 64 KiB,
+// `slow` ms apart.
+function serve(root, tweaks = {}) {
+  const sent = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
     const target = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
     fs.readFile(target, (err, body) => {
-      if (err) {
+      if (err || (tweaks.missing || []).includes(url.pathname)) {
         res.writeHead(404);
         res.end();
         return;
       }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream'});
-      res.end(body);
+      res.writeHead(200, {'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream',
+        'Content-Length': body.length});
+      sent.push({path: url.pathname, bytes: body});
+      const pause = (tweaks.slow || {})[url.pathname];
+      if (!pause) {
+        res.end(body);
+        return;
+      }
+      let at = 0;
+      const more = () => {
+        res.write(body.subarray(at, at + 65536));
+        at += 65536;
+        if (at < body.length) setTimeout(more, pause);
+        else res.end();
+      };
+      more();
     });
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () =>
-    resolve({server, url: `http://127.0.0.1:${server.address().port}/`})));
+    resolve({server, sent, url: `http://127.0.0.1:${server.address().port}/`})));
 }
 
 function chromiumOnPath() {
@@ -149,6 +167,43 @@ const isTitle = (r, g, b) => b > g + 40 && r > g + 20;
 const isWorld = (r, g, b) => r > g + 50 && r > b + 50;
 const isSky = (r, g, b) => r > 245 && g > 245 && b > 245;
 
+// ---- the browser's memory ----------------------------------------------------
+
+// The memory the browser's processes hold resident, in bytes: each
+// process's anonymous and shared-memory pages (RssAnon and RssShmem), where
+// the WebAssembly memory and WebGL's buffers live (not in the page's
+// JavaScript heap). Pages of files (the browser's libraries) are left out:
+// they do not grow with worlds, and how the kernel shares them out among
+// processes would make the figure follow every other browser on the
+// machine.
+function residentOf(rootPid) {
+  const parent = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const ours = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parent)
+      if (!ours.has(pid) && ours.has(ppid)) { ours.add(pid); grew = true; }
+  }
+  let bytes = 0;
+  for (const pid of ours) {
+    try {
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      for (const field of ['RssAnon', 'RssShmem']) {
+        const m = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(status);
+        if (m) bytes += 1024 * Number(m[1]);
+      }
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return bytes;
+}
+
 // ---- a scenario ---------------------------------------------------------------
 
 class Scenario {
@@ -170,10 +225,19 @@ class Scenario {
     return ok;
   }
 
-  async open(query = '') {
-    this.served = await serve(this.options.page);
+  // Opens the page; `how.viewport` is the window's (puppeteer's viewport,
+  // a phone's with touch), `how.serving` the server's tweaks, and
+  // `how.beforeLoad` a function run in the page before its own scripts.
+  async open(query = '', how = {}) {
+    this.served = await serve(this.options.page, how.serving);
     this.browser = await launch();
     this.page = await this.browser.newPage();
+    if (how.viewport) await this.page.setViewport(how.viewport);
+    if (how.beforeLoad) await this.page.evaluateOnNewDocument(how.beforeLoad);
+    // The page as the window in front, as a visitor's is: headless, the
+    // browser would otherwise hand the pointer back as soon as it is taken.
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Emulation.setFocusEmulationEnabled', {enabled: true});
     this.page.on('console', m => this.console.push(`${m.type()}: ${m.text()}`));
     this.page.on('pageerror', e => this.console.push(`pageerror: ${e.message}`));
     this.page.on('dialog', async dialog => {
@@ -192,6 +256,7 @@ class Scenario {
   async close() {
     if (this.browser) await this.browser.close();
     if (this.served) this.served.server.close();
+    this.browser = this.served = null;
     fs.writeFileSync(path.join(this.shots, 'console.txt'), this.console.join('\n') + '\n');
   }
 
@@ -226,9 +291,10 @@ class Scenario {
       window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes > n, passes, timeout);
   }
 
-  // Files dropped onto the canvas as a visitor's file manager drops them.
+  // Files dropped onto the picture (or the message in its place) as a
+  // visitor's file manager drops them.
   async drop(files) {
-    const box = await this.canvasBox();
+    const box = await (await this.page.$('#stage')).boundingBox();
     const at = {x: box.x + 20, y: box.y + 20};
     const data = {items: [], files, dragOperationsMask: 1};
     const cdp = await this.page.createCDPSession();
@@ -317,4 +383,4 @@ class Scenario {
   }
 }
 
-module.exports = {GAME_SIZE, START_CAPTION, Picture, Scenario, isTitle, isWorld, isSky, serve};
+module.exports = {GAME_SIZE, START_CAPTION, Picture, Scenario, isTitle, isWorld, isSky, serve, residentOf};

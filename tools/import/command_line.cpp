@@ -1,205 +1,28 @@
 #include "command_line.h"
 
-#include <charconv>
 #include <exception>
 #include <new>
-#include <cmath>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "floor.h"
+#include "help_text.h"
 #include "import_error.h"
+#include "import_report.h"
+#include "materials_writer.h"
 #include "model_reader.h"
+#include "options_parser.h"
 #include "pictures.h"
-#include "placement.h"
+#include "placing.h"
 #include "simplify.h"
+#include "triangle_looks.h"
 #include "world_folder.h"
 #include "world_writer.h"
 
 namespace quorvale_import {
 namespace fs = std::filesystem;
-namespace {
-
-constexpr const char* kHelp =
-    "Usage: quorvale-import [OPTION]... MODEL [FOLDER]\n"
-    "Turn a 3D model into a world folder that Quorvale plays.\n"
-    "\n"
-    "MODEL may be in any format Assimp reads: OBJ, glTF 2.0 and GLB, PLY, STL,\n"
-    "3DS, COLLADA, FBX and more. The tool writes FOLDER/data/world.txt and puts\n"
-    "the pictures ODD.BMP and LIGHTS.BMP beside it unless FOLDER has them.\n"
-    "FOLDER is the model's name beside it unless given. Play the world with\n"
-    "'quorvale FOLDER', or by starting the program inside FOLDER.\n"
-    "\n"
-    "The model is turned to stand y up (STL and 3MF are taken as z up, COLLADA\n"
-    "and FBX as they declare, the rest as y up), set on a floor of its own, and by\n"
-    "default sized and set down ahead of the start point, where the first view\n"
-    "shows it whole and clear of the title. A model of more triangles than a\n"
-    "world holds (32767) is simplified. Its own textures and texture coordinates\n"
-    "do not change the look: the program makes every world's picture\n"
-    "coordinates itself, from data/ODD.BMP.\n"
-    "\n"
-    "Options:\n"
-    "  --up AXIS            the file's axis that points up: x, y, z, -x, -y or -z\n"
-    "  --real-size          keep the size the file declares (glTF metres, COLLADA\n"
-    "                       units, FBX units, STL millimetres, others metres) at\n"
-    "                       0.375 units a metre, so the walker's eye is at 1.6 m\n"
-    "  --scale S            scale the model by S instead of fitting it\n"
-    "  --offset X,Y,Z       move the scaled model by X and Z and set its lowest\n"
-    "                       point at height Y, instead of setting it down ahead\n"
-    "  --as-is              neither scale nor move it (a model that already\n"
-    "                       is a level to walk inside); no floor unless --floor\n"
-    "  --floor, --no-floor  add a level floor under the model, or leave it out\n"
-    "  --picture IMAGE      use IMAGE (PNG, JPEG, TGA or BMP) as data/ODD.BMP\n"
-    "  --max-triangles N    simplify to at most N triangles (1 to 32767), the\n"
-    "                       floor's 2 included\n"
-    "  --force              replace an existing world.txt, data/ODD.BMP for\n"
-    "                       --picture, and pictures the program cannot read\n"
-    "  -h, --help           show this help and end\n"
-    "  --version            show the version and end\n"
-    "  --                   end of options: the next words are MODEL and FOLDER\n"
-    "\n"
-    "Every model is read in a process of its own with bounded memory (2 GiB),\n"
-    "stack (64 MiB), processor time (60 s), time (120 s) and open files (64),\n"
-    "from files inside its own folder only, each at most 1 GiB.\n"
-    "\n"
-    "Exit status: 0 when the world was written, 1 when the import failed,\n"
-    "2 for a command line that cannot be used.\n";
-
-struct UsageError {
-  std::string what;
-};
-
-bool ReadNumber(std::string_view text, double& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && stop == end && std::isfinite(value);
-}
-
-double ScaleFrom(std::string_view text) {
-  double value = 0;
-  if (!ReadNumber(text, value) || value <= 0)
-    throw UsageError{"--scale needs a number above 0, not \"" + Shown(text) + "\""};
-  return value;
-}
-
-std::array<double, 3> OffsetFrom(std::string_view text) {
-  std::array<double, 3> offset{};
-  std::string_view rest = text;
-  for (int i = 0; i < 3; ++i) {
-    std::size_t comma = i < 2 ? rest.find(',') : std::string_view::npos;
-    std::string_view piece = rest.substr(0, comma);
-    if ((i < 2 && comma == std::string_view::npos) || !ReadNumber(piece, offset[i]))
-      throw UsageError{"--offset needs three numbers X,Y,Z, not \"" + Shown(text) + "\""};
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
-  return offset;
-}
-
-std::size_t MaxTrianglesFrom(std::string_view text) {
-  std::size_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || stop != end || value < 1 || value > kWorldTriangleLimit)
-    throw UsageError{"--max-triangles needs a whole number from 1 to 32767, not \"" +
-                     Shown(text) + "\""};
-  return value;
-}
-
-enum class Request { Import, Help, Version };
-
-Request Parse(int argc, const char* const* argv, Options& options) {
-  std::vector<std::string_view> operands;
-  bool optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
-      operands.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    // "--name value" and "--name=value" alike.
-    std::string_view name = arg, value;
-    bool inlineValue = false;
-    if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    auto takesValue = [&]() {
-      if (inlineValue) return value;
-      if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
-      return std::string_view(argv[++i]);
-    };
-    auto noValue = [&]() {
-      if (inlineValue) throw UsageError{std::string(name) + " takes no value"};
-    };
-    if (name == "--help" || name == "-h") {
-      noValue();
-      return Request::Help;
-    } else if (name == "--version") {
-      noValue();
-      return Request::Version;
-    } else if (name == "--force") {
-      noValue();
-      options.force = true;
-    } else if (name == "--as-is") {
-      noValue();
-      options.asIs = true;
-    } else if (name == "--real-size") {
-      noValue();
-      options.realSize = true;
-    } else if (name == "--floor" || name == "--no-floor") {
-      noValue();
-      options.floor = name == "--floor";
-    } else if (name == "--up") {
-      std::string_view axis = takesValue();
-      options.up = AxisFrom(axis);
-      if (!options.up)
-        throw UsageError{"--up needs one of x, y, z, -x, -y, -z, not \"" + Shown(axis) + "\""};
-    } else if (name == "--picture") {
-      std::string_view picture = takesValue();
-      if (picture.empty()) throw UsageError{"--picture needs a file"};
-      options.picture = std::string(picture);
-    } else if (name == "--scale") {
-      options.scale = ScaleFrom(takesValue());
-    } else if (name == "--offset") {
-      options.offset = OffsetFrom(takesValue());
-    } else if (name == "--max-triangles") {
-      options.maxTriangles = MaxTrianglesFrom(takesValue());
-    } else {
-      throw UsageError{"unknown option \"" + Shown(name) + "\""};
-    }
-  }
-  if (operands.empty()) throw UsageError{"no model given"};
-  if (operands.size() > 2) throw UsageError{"one model and at most one folder, please"};
-  if (options.asIs && (options.scale || options.offset || options.realSize))
-    throw UsageError{"--as-is goes with neither --scale, --offset nor --real-size"};
-  if (options.realSize && options.scale)
-    throw UsageError{"--real-size and --scale each set the size; give one"};
-  if (options.maxTriangles <= kFloorTriangles && options.floor.value_or(!options.asIs))
-    throw UsageError{"--max-triangles " + std::to_string(options.maxTriangles) +
-                     " leaves no room beside the floor's 2 triangles; --no-floor leaves it out"};
-  options.model = std::string(operands[0]);
-  if (operands.size() == 2) options.folder = std::string(operands[1]);
-  return Request::Import;
-}
-
-// Six significant digits: enough for a person, and the header has them all.
-std::string Brief(double value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::general, 6);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
-}  // namespace
-
 namespace {
 
 // What one import made, undone unless the import completes: files and
@@ -253,7 +76,7 @@ std::vector<fs::path> UnreadablePictures(const fs::path& data, bool force) {
 
 }  // namespace
 
-std::string Import(const Options& options, const fs::path& shipped) {
+std::string Import(const Options& options, const fs::path& shipped, std::string* up) {
   const fs::path folder = options.folder.value_or(DefaultFolderFor(options.model));
   const fs::path data = DataFolderOf(folder);
   const fs::path world = FindIgnoringCase(data, "world.txt").value_or(data / "world.txt");
@@ -269,31 +92,22 @@ std::string Import(const Options& options, const fs::path& shipped) {
   if (options.picture) odd = BmpFromPicture(*options.picture);
 
   Model model = ReadModelConfined(options.model, options.up);
-  const std::size_t dropped = DropFlatAndRepeated(model.triangles);
+  if (up != nullptr) *up = model.up;
+  if (!options.looks) model.looks = ModelLooks{};
+  const std::size_t dropped = DropFlatAndRepeatedWithLooks(model.triangles, model.looks);
   if (model.triangles.empty())
     throw ImportError(Shown(options.model.string()) + ": every triangle is flat or a repeat");
   const bool floor = options.floor.value_or(!options.asIs);
   const std::size_t budget = options.maxTriangles - (floor ? kFloorTriangles : 0);
   const std::size_t read = model.triangles.size();
-  std::vector<OGLUtils::WorldTriangle> triangles = Simplify(model.triangles, budget);
+  std::vector<OGLUtils::WorldTriangle> triangles =
+      SimplifyWithLooks(model.triangles, model.looks, budget);
   model.triangles = {};
   if (triangles.empty())
     throw ImportError(Shown(options.model.string()) + ": simplifying left no triangles");
 
-  Placement placement;
-  std::optional<double> scale = options.scale;
-  if (options.realSize) scale = model.metresPerUnit * kUnitsPerMetre;
-  if (!options.asIs) {
-    try {
-      placement = PlaceInView(triangles, scale, options.offset);
-    } catch (const ImportError& e) {
-      throw ImportError(Shown(options.model.string()) + ": " + e.what());
-    }
-  }
-  Apply(placement, triangles);
-  const std::size_t kept = triangles.size();  // the model's own, without the floor
-  if (floor)
-    for (const auto& t : FloorUnder(BoundsOf(triangles))) triangles.push_back(t);
+  std::size_t kept = 0;  // the model's own, without the floor
+  const Placement placement = PlaceAsAsked(options, model.metresPerUnit, floor, triangles, kept);
 
   WorldHeader header;
   header.source = options.model.filename().string();
@@ -305,6 +119,22 @@ std::string Import(const Options& options, const fs::path& shipped) {
   header.dropped = dropped;
   header.floor = floor;
   const std::string text = WorldText(header, triangles);
+  const fs::path materialsPath =
+      FindIgnoringCase(data, kMaterialsFile).value_or(data / kMaterialsFile);
+  const bool looks = model.looks.Any();
+  MaterialFiles materials;
+  if (looks) materials = MaterialsFor(model.looks, options.model.filename().string());
+  std::vector<fs::path> lookPaths;
+  for (const auto& [name, bytes] : materials.pictures)
+    lookPaths.push_back(FindIgnoringCase(data, name).value_or(data / name));
+  if (!options.force) {
+    // The looks of another world would be drawn on this one.
+    for (const fs::path& p : lookPaths)
+      if (fs::exists(fs::symlink_status(p, ec)))
+        throw ImportError(Shown(p.string()) + " already exists; --force replaces it");
+    if (fs::exists(fs::symlink_status(materialsPath, ec)))
+      throw ImportError(Shown(materialsPath.string()) + " already exists; --force replaces it");
+  }
 
   Made made;
   made.Folders(data);
@@ -317,24 +147,49 @@ std::string Import(const Options& options, const fs::path& shipped) {
   for (const char* picture : kPictures)
     if (!FindIgnoringCase(data, picture)) made.File(data / picture);
   int copied = CopyMissingPictures(shipped, data);
+  // The looks before the world, each file whole: the program reads them
+  // only beside a world, and an old world's looks do not outlive it.
+  for (std::size_t i = 0; i < lookPaths.size(); ++i) {
+    const bool existed = fs::exists(fs::symlink_status(lookPaths[i], ec));
+    WriteWhole(lookPaths[i], materials.pictures[i].second, true);
+    if (!existed) made.File(lookPaths[i]);
+  }
+  if (looks) {
+    const bool existed = fs::exists(fs::symlink_status(materialsPath, ec));
+    WriteWhole(materialsPath, materials.text, true);
+    if (!existed) made.File(materialsPath);
+  } else if (fs::exists(fs::symlink_status(materialsPath, ec))) {
+    fs::remove(materialsPath, ec);
+    if (ec)
+      throw ImportError(Shown(materialsPath.string()) + ": cannot remove the old world's looks: " +
+                        ec.message());
+  }
   const bool worldExisted = fs::exists(fs::symlink_status(world, ec));
   WriteWhole(world, text, options.force);
   if (!worldExisted) made.File(world);
   made.Keep();
 
-  std::string line = Shown(options.model.string()) + ": " + Triangles(kept);
-  if (header.simplifiedFrom > 0) line += " (simplified from " + std::to_string(read) + ")";
-  if (floor) line += " and a floor of 2";
-  line += " written to " + Shown(world.string()) + " at scale " + Brief(placement.scale) +
-          ", offset " + Brief(placement.offset[0]) + "," + Brief(placement.offset[1]) + "," +
-          Brief(placement.offset[2]) + "; " + model.up;
-  if (options.picture) line += "; the picture from " + Shown(options.picture->filename().string());
-  if (!replace.empty()) line += "; unreadable pictures replaced";
-  if (copied > 0) line += copied == 2 ? "; both pictures copied" : "; one picture copied";
-  if (dropped > 0) line += "; " + Triangles(dropped) + " flat or repeated left out";
-  if (model.unusable > 0)
-    line += "; " + Triangles(model.unusable) + " left out for corners beyond single precision";
-  return line;
+  ImportFacts facts;
+  facts.model = options.model.string();
+  facts.world = world.string();
+  facts.kept = kept;
+  facts.read = read;
+  facts.simplified = header.simplifiedFrom > 0;
+  facts.floor = floor;
+  facts.placement = placement;
+  facts.up = model.up;
+  facts.looks = looks;
+  facts.looksRuns = materials.runs;
+  facts.looksPictures = materials.pictures.size();
+  facts.notes = model.looks.notes;
+  if (options.picture) facts.picture = options.picture->filename().string();
+  facts.replaced = !replace.empty();
+  facts.copied = copied;
+  facts.dropped = dropped;
+  facts.unusable = model.unusable;
+  facts.notANumber = model.notANumber;
+  facts.notRead = model.notRead;
+  return ImportLine(facts);
 }
 
 int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostream& out,
@@ -343,7 +198,7 @@ int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostrea
   try {
     switch (Parse(argc, argv, options)) {
       case Request::Help:
-        out << kHelp;
+        out << HelpText();
         return 0;
       case Request::Version:
         out << "quorvale-import " QUORVALE_VERSION "\n";
@@ -356,7 +211,12 @@ int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostrea
     return 2;
   }
   try {
-    out << Import(options, shipped) << "\n";
+    std::string up;
+    const std::string line = Import(options, shipped, &up);
+    out << line << "\n";
+    // Which way up the model was taken, where a user looking at a model on
+    // its back will look first, with how to change it.
+    err << "quorvale-import: " << Shown(options.model.string()) << ": taken as " << up << "\n";
     return 0;
   } catch (const ImportError& e) {
     err << "quorvale-import: " << e.what() << "\n";

@@ -25,6 +25,7 @@ struct Options {
   std::optional<std::filesystem::path> picture;  // becomes data/ODD.BMP
   bool force = false;
   std::size_t maxTriangles = 32767;
+  bool looks = true;  // the model's own textures and colours (data/materials.txt)
 };
 
 // Runs the tool: `shipped` is where the shipped pictures lie. Prints one
@@ -34,8 +35,10 @@ struct Options {
 int Main(int argc, const char* const* argv, const std::filesystem::path& shipped,
          std::ostream& out, std::ostream& err);
 
-// One import as `options` ask; returns the line that says what it did.
-// Throws ImportError.
-std::string Import(const Options& options, const std::filesystem::path& shipped);
+// One import as `options` ask; returns the line that says what it did,
+// and in `up` which way up the model was taken and why. Throws
+// ImportError.
+std::string Import(const Options& options, const std::filesystem::path& shipped,
+                   std::string* up = nullptr);
 
 }  // namespace quorvale_import

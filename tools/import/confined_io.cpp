@@ -20,6 +20,11 @@ namespace {
 
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
+// A message names this many refused files at most, and counts the rest
+// (each told apart from those before up to kRefusalsKept).
+constexpr std::size_t kRefusalsSaid = 3;
+constexpr std::size_t kRefusalsKept = 256;
+
 // Opens `relative` below the folder `dirFd` without ever leaving it: no
 // "..", absolute link or magic /proc link may lead out, checked by the
 // kernel while it walks the path.
@@ -101,12 +106,31 @@ ConfinedIOSystem::~ConfinedIOSystem() {
 int ConfinedIOSystem::OpenInside(const std::string& path, std::string& why,
                                  std::uint64_t* size) const {
   int fd = OpenChecked(path, why, size);
-  if (fd < 0 && firstRefusal_.empty() && why != std::strerror(ENOENT)) {
+  if (fd < 0 && why != std::strerror(ENOENT)) {
     std::error_code ec;
     fs::path shown = fs::absolute(path, ec).lexically_normal().lexically_relative(folder_);
-    firstRefusal_ = Shown((shown.empty() ? fs::path(path) : shown).string()) + ": " + why;
+    const std::string refusal =
+        Shown((shown.empty() ? fs::path(path) : shown).string()) + ": " + why;
+    if (firstRefusal_.empty()) firstRefusal_ = refusal;
+    // Readers ask for a file more than once (whether it exists, then to
+    // open it): each is said once.
+    if (std::find(refusals_.begin(), refusals_.end(), refusal) == refusals_.end()) {
+      if (refusals_.size() < kRefusalsKept)
+        refusals_.push_back(refusal);
+      else
+        ++moreRefusals_;  // a hostile model may name millions: counted only
+    }
   }
   return fd;
+}
+
+std::string ConfinedIOSystem::Refusals() const {
+  std::string out;
+  const std::size_t said = std::min(refusals_.size(), kRefusalsSaid);
+  for (std::size_t i = 0; i < said; ++i) out += (i == 0 ? "" : "; ") + refusals_[i];
+  const std::size_t more = refusals_.size() - said + moreRefusals_;
+  if (more > 0) out += " and " + std::to_string(more) + " more";
+  return out;
 }
 
 int ConfinedIOSystem::OpenChecked(const std::string& path, std::string& why,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quorvale_import {
 
@@ -47,6 +48,10 @@ class ConfinedIOSystem : public Assimp::IOSystem {
   // message of a model that then cannot be read: "fifo.bin: not a regular
   // file". Empty when none was.
   const std::string& FirstRefusal() const { return firstRefusal_; }
+  // Every file refused so, in the order asked, each once: "a.obj: outside
+  // the model's folder; fifo.bin: not a regular file", the first few
+  // only, and how many more. Empty when none was.
+  std::string Refusals() const;
 
  private:
   int OpenChecked(const std::string& path, std::string& why, std::uint64_t* size) const;
@@ -55,6 +60,8 @@ class ConfinedIOSystem : public Assimp::IOSystem {
   int folderFd_ = -1;
   std::uint64_t maxFileBytes_;
   mutable std::string firstRefusal_;
+  mutable std::vector<std::string> refusals_;  // the first few, each once
+  mutable std::size_t moreRefusals_ = 0;
 };
 
 }  // namespace quorvale_import

@@ -19,6 +19,7 @@
 
 #include "confined_io.h"
 #include "import_error.h"
+#include "known_formats.h"
 #include "reader_child.h"
 
 namespace quorvale_import {
@@ -108,15 +109,16 @@ bool Narrow(double value, float& out) {
 
 class Collector {
  public:
-  Collector(const aiScene& scene, Model& model) : scene_(scene), model_(model) {}
+  Collector(const aiScene& scene, Model& model, LookReader& looks)
+      : scene_(scene), model_(model), looks_(looks) {}
 
-  void Mesh(const aiMesh& mesh, const Transform& to) {
+  void Mesh(const aiMesh& mesh, const Transform& to, unsigned index) {
     const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       const aiFace& face = mesh.mFaces[f];
       if (face.mNumIndices != 3) continue;  // a point or a line
       OGLUtils::WorldTriangle triangle;
-      bool usable = true;
+      bool usable = true, number = true;
       for (int c = 0; c < 3; ++c) {
         unsigned index = face.mIndices[c];
         if (index >= mesh.mNumVertices) {
@@ -124,9 +126,14 @@ class Collector {
           break;
         }
         OGLUtils::WorldVertex& corner = triangle.Corners[c];
-        std::array<double, 3> p = to.Apply(mesh.mVertices[index]);
+        const aiVector3D& v = mesh.mVertices[index];
+        std::array<double, 3> p = to.Apply(v);
         usable = usable && Narrow(p[0], corner.x) && Narrow(p[1], corner.y) &&
                  Narrow(p[2], corner.z);
+        // As read, before the transform: a value too large for the file's
+        // floats arrives as an infinity, which the transform's zeros make
+        // NaN, and that is still a number too large, not a NaN in the file.
+        number = number && !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z);
         if (uv != nullptr) {
           corner.u = std::isfinite(uv[index].x) ? uv[index].x : 0.0f;
           corner.v = std::isfinite(uv[index].y) ? uv[index].y : 0.0f;
@@ -134,12 +141,14 @@ class Collector {
       }
       if (!usable) {
         ++model_.unusable;
+        if (!number) ++model_.notANumber;
         continue;
       }
       if (model_.triangles.size() >= kMaxModelTriangles)
         throw ImportError("more than " + std::to_string(kMaxModelTriangles) +
                           " triangles, too many to import");
       model_.triangles.push_back(triangle);
+      looks_.Keep(index, face.mIndices);
     }
   }
 
@@ -154,7 +163,7 @@ class Collector {
       Transform here = parent * Transform::From(node->mTransformation);
       for (unsigned i = 0; i < node->mNumMeshes; ++i) {
         unsigned m = node->mMeshes[i];
-        if (m < scene_.mNumMeshes && scene_.mMeshes[m] != nullptr) Mesh(*scene_.mMeshes[m], here);
+        if (m < scene_.mNumMeshes && scene_.mMeshes[m] != nullptr) Mesh(*scene_.mMeshes[m], here, m);
       }
       for (unsigned i = node->mNumChildren; i-- > 0;) pending.emplace_back(node->mChildren[i], here);
     }
@@ -163,6 +172,7 @@ class Collector {
  private:
   const aiScene& scene_;
   Model& model_;
+  LookReader& looks_;
 };
 
 
@@ -193,21 +203,39 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string name = Shown(path.string());
   const std::string extension = ExtensionOf(path.string());
   const UpChoice choice = ChooseUp(extension, up);
-  std::filesystem::path folder = path.parent_path();
+  // A model reached through a symbolic link is read where the link leads:
+  // the files it names lie beside the file itself, and that folder is the
+  // one it is confined to. Links inside that folder are still not followed
+  // out of it.
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  const std::filesystem::path& read = ec ? path : real;
+  std::filesystem::path folder = read.parent_path();
   auto owned = std::make_unique<ConfinedIOSystem>(folder.empty() ? "." : folder);
   const ConfinedIOSystem& io = *owned;
   std::string why;
   std::uint64_t size = 0;
-  int fd = io.OpenInside(path.string(), why, &size);
+  int fd = io.OpenInside(read.string(), why, &size);
   if (fd < 0) throw ImportError(name + ": " + why);
+  std::string head(4096, '\0');
+  ssize_t got = 0;
+  while ((got = ::read(fd, head.data(), head.size())) < 0 && errno == EINTR) {
+  }
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   ::close(fd);
   if (size == 0) throw ImportError(name + ": the file is empty");
+  const std::string refused = NotReadHere(extension, head, [](std::string_view ext) {
+    std::string dotted(1, '.');
+    dotted.append(ext);
+    return Assimp::Importer().IsExtensionSupported(dotted);
+  });
+  if (!refused.empty()) throw ImportError(name + ": " + refused);
 
   Assimp::Importer importer;
   importer.SetIOHandler(owned.release());  // the importer owns it from here
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, choice.ignoreDeclared);
   importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
-  const aiScene* scene = importer.ReadFile(path.string(), 0);
+  const aiScene* scene = importer.ReadFile(read.string(), 0);
   if (scene != nullptr) scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent);
   if (scene != nullptr)
     scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure | aiProcess_Triangulate |
@@ -215,9 +243,11 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
     if (assimp == "std::bad_alloc") throw std::bad_alloc();
-    std::string cause = io.FirstRefusal().empty()
+    const std::string refused = io.Refusals();
+    std::string cause = refused.empty()
                             ? PlainCause(assimp, importer.IsExtensionSupported("." + extension))
-                            : "a file it names is not read, " + io.FirstRefusal();
+                        : refused == io.FirstRefusal() ? "a file it names is not read, " + refused
+                                                       : "files it names are not read, " + refused;
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
                       (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
   }
@@ -227,11 +257,26 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   model.up = choice.why;
   Transform top = FromTurn(choice.turn);
   if (!choice.ignoreDeclared) top = top * DeclaredTurn(*scene);
-  Collector(*scene, model).Nodes(scene->mRootNode, top);
-  if (model.triangles.empty())
-    throw ImportError(name + ": " +
-                      (model.unusable > 0 ? "the model has no triangles with finite corners"
-                                          : "the model has no faces (a file cut short says this too)"));
+  // Files it names that were refused: the model is read without them, as
+  // Assimp goes on, but the user is told which (the meshes of a scene
+  // file, a material library). Taken before the looks are read, whose own
+  // refusals are said with the look they leave out.
+  model.notRead = io.Refusals();
+  const std::string firstRefusal = io.FirstRefusal();
+  LookReader looks(*scene, io, folder.empty() ? "." : folder, model.looks);
+  Collector(*scene, model, looks).Nodes(scene->mRootNode, top);
+  looks.Finish();
+  if (model.triangles.empty()) {
+    std::string why = model.unusable == 0 ? "the model has no faces (a file cut short says this too)"
+                      : model.notANumber == model.unusable
+                          ? "the model has no triangles with corners that are numbers"
+                          : "the model has no triangles with finite corners";
+    if (!model.notRead.empty())
+      why += (model.notRead == firstRefusal ? "; a file it names is not read, "
+                                            : "; files it names are not read, ") +
+             model.notRead;
+    throw ImportError(name + ": " + why);
+  }
   return model;
 }
 
@@ -239,9 +284,9 @@ namespace {
 
 // The child's answer on the pipe: a header, the texts, the triangles.
 struct ReplyHeader {
-  std::uint64_t triangles = 0, unusable = 0;
+  std::uint64_t triangles = 0, unusable = 0, notANumber = 0;
   double metresPerUnit = 1;
-  std::uint32_t upBytes = 0, errorBytes = 0;
+  std::uint32_t upBytes = 0, errorBytes = 0, notReadBytes = 0;
 };
 constexpr std::size_t kMaxReplyText = 4096;
 
@@ -259,16 +304,24 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 int Answer(int fd, const Model& model, std::string error) {
   std::string up = model.up.substr(0, kMaxReplyText);
+  std::string notRead = model.notRead.substr(0, kMaxReplyText);
   error.resize(std::min(error.size(), kMaxReplyText));
   ReplyHeader h;
   h.triangles = model.triangles.size();
   h.unusable = model.unusable;
+  h.notANumber = model.notANumber;
   h.metresPerUnit = model.metresPerUnit;
   h.upBytes = static_cast<std::uint32_t>(up.size());
   h.errorBytes = static_cast<std::uint32_t>(error.size());
+  h.notReadBytes = static_cast<std::uint32_t>(notRead.size());
   bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, up.data(), up.size()) &&
             WriteAll(fd, error.data(), error.size()) &&
+            WriteAll(fd, notRead.data(), notRead.size()) &&
             WriteAll(fd, model.triangles.data(), model.triangles.size() * sizeof(OGLUtils::WorldTriangle));
+  if (ok && error.empty()) {
+    const std::string looks = EncodeLooks(model.looks);
+    ok = WriteAll(fd, looks.data(), looks.size());
+  }
   return ok ? 0 : kWorkFailed;
 }
 
@@ -277,7 +330,8 @@ int Answer(int fd, const Model& model, std::string error) {
 Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::string reply = RunInChild(
       path.string(), ChildLimits{},
-      sizeof(ReplyHeader) + 2 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle),
+      sizeof(ReplyHeader) + 3 * kMaxReplyText + kMaxModelTriangles * sizeof(OGLUtils::WorldTriangle) +
+          MaxLooksBytes(kMaxModelTriangles),
       [&](int fd) {
         try {
           return Answer(fd, ReadModel(path, up), {});
@@ -293,8 +347,9 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   std::memcpy(&h, reply.data(), sizeof h);
   std::size_t at = sizeof h;
   if (h.upBytes > kMaxReplyText || h.errorBytes > kMaxReplyText ||
-      h.triangles > kMaxModelTriangles ||
-      reply.size() != at + h.upBytes + h.errorBytes + h.triangles * sizeof(OGLUtils::WorldTriangle))
+      h.notReadBytes > kMaxReplyText || h.triangles > kMaxModelTriangles ||
+      reply.size() < at + h.upBytes + h.errorBytes + h.notReadBytes +
+                         h.triangles * sizeof(OGLUtils::WorldTriangle))
     throw broken();
   Model model;
   model.up.assign(reply, at, h.upBytes);
@@ -302,10 +357,16 @@ Model ReadModelConfined(const std::filesystem::path& path, std::optional<Axis> u
   std::string error(reply, at, h.errorBytes);
   at += h.errorBytes;
   if (!error.empty()) throw ImportError(error);
+  model.notRead.assign(reply, at, h.notReadBytes);
+  at += h.notReadBytes;
   model.unusable = h.unusable;
+  model.notANumber = h.notANumber;
   model.metresPerUnit = h.metresPerUnit;
   model.triangles.resize(h.triangles);
   std::memcpy(model.triangles.data(), reply.data() + at, h.triangles * sizeof(OGLUtils::WorldTriangle));
+  at += h.triangles * sizeof(OGLUtils::WorldTriangle);
+  if (!DecodeLooks(std::string_view(reply).substr(at), model.triangles.size(), model.looks))
+    throw broken();
   return model;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "looks.h"
 #include "up_axis.h"
 #include "world/world.h"
 
@@ -16,13 +17,21 @@ namespace quorvale_import {
 struct Model {
   std::vector<OGLUtils::WorldTriangle> triangles;
   // Triangles left out because a corner's position is not a finite
-  // single-precision number once transformed.
+  // single-precision number once transformed; of them, those with a
+  // coordinate that is no number at all (NaN).
   std::size_t unusable = 0;
+  std::size_t notANumber = 0;
+  // The files the model names that were refused (outside its folder, not
+  // regular files, too large) and why, when the model was read without
+  // them; empty when none was.
+  std::string notRead;
   // The length of one of the model's units in metres, as its format
   // declares or its field takes it.
   double metresPerUnit = 1;
   // Which axis was taken as up, and why, in words.
   std::string up;
+  // Each mesh's own look, for each triangle.
+  ModelLooks looks;
 };
 
 // More than this many triangles (after instancing) is refused rather than

@@ -8,15 +8,16 @@
 
 namespace quorvale_import {
 
-// The most pixels a picture given with --picture may hold (8192 x 8192);
-// decoding a larger one would take more memory than its use is worth.
-constexpr unsigned long long kMaxSourcePixels = 1ull << 26;
-
-// `image` (PNG, JPEG, TGA or BMP, decoded by stb_image) as the bytes of a
-// 24-bit BMP. A picture of more pixels than the program takes (4096 x 4096
-// in all, no side above 16384) is halved until it fits. Throws ImportError
-// naming the file when it is not a picture of those kinds.
+// `image` (PNG, JPEG, TGA or BMP; see picture_decoder.h) as the bytes of
+// a 24-bit BMP, decoded in a child process under the reader's limits. A
+// picture of more pixels than the program takes (4096 x 4096 in all, no
+// side above 16384) is halved until it fits. Throws ImportError naming the
+// file and the reason when it is refused.
 std::string BmpFromPicture(const std::filesystem::path& image);
+
+// The same on a picture's bytes, in this process; the ImportError says the
+// reason alone.
+std::string BmpFromPictureBytes(const std::string& bytes);
 
 // Reads `picture` as the program reads data/ODD.BMP and data/LIGHTS.BMP;
 // an empty string when it can, else the program's own message for it.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -10,8 +11,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "import_error.h"
 
@@ -26,10 +29,36 @@ void Limit(int resource, std::uint64_t value) {
   ::setrlimit(resource, &r);
 }
 
+// An allocation that fails where no handler can take it (thrown through a
+// destructor or a function that may not throw) ends in std::terminate;
+// it is still the memory that ran out, not a crash.
+[[noreturn]] void Terminated() {
+  try {
+    if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    ::_exit(kOutOfMemory);
+  } catch (...) {
+  }
+  std::abort();
+}
+
 // The child's side: limits, then the work; it never returns.
-[[noreturn]] void Child(int readEnd, int writeEnd, const ChildLimits& limits,
+[[noreturn]] void Child(int readEnd, int writeEnd, pid_t parent, const ChildLimits& limits,
                         const std::function<int(int)>& work) {
   ::close(readEnd);
+  // Ended with its parent, however the parent ends: a reader left behind
+  // would go on using the machine for a world nobody waits for.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(kWorkFailed);
+  // What a library prints of its own reaches neither the user's terminal
+  // nor, on standard output, the importer's one line: the reader answers
+  // through the pipe only.
+  if (int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (null > STDERR_FILENO) ::close(null);
+  }
+  std::set_terminate(Terminated);
   if (kAddressSpaceBounded) Limit(RLIMIT_AS, limits.addressSpaceBytes);
   Limit(RLIMIT_STACK, limits.stackBytes);
   // The soft limit sends SIGXCPU; the hard one, a second later, SIGKILL.
@@ -71,6 +100,7 @@ std::string RunInChild(const std::string& name, const ChildLimits& limits, std::
   if (::pipe2(pipeFds, O_CLOEXEC) != 0)
     throw ImportError(failed + "cannot make a pipe: " + std::strerror(errno));
   std::fflush(nullptr);  // nothing buffered is written twice
+  const pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid < 0) {
     int error = errno;
@@ -78,7 +108,7 @@ std::string RunInChild(const std::string& name, const ChildLimits& limits, std::
     ::close(pipeFds[1]);
     throw ImportError(failed + "cannot start the reader: " + std::strerror(error));
   }
-  if (pid == 0) Child(pipeFds[0], pipeFds[1], limits, work);
+  if (pid == 0) Child(pipeFds[0], pipeFds[1], parent, limits, work);
   ::close(pipeFds[1]);
 
   std::string reply;

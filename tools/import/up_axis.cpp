@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace quorvale_import {
 
@@ -58,13 +59,72 @@ std::string ExtensionOf(const std::string& path) {
   return ext;
 }
 
+namespace {
+
+// How each format's files stand, as the tools that write them make them.
+// Assimp turns 3DS to y up itself; COLLADA and FBX declare their axes.
+enum class Stand { ZUp, ReaderTurnsZUp, Declares, YUpByDefinition };
+struct FormatUp {
+  std::string_view extension;
+  std::string_view kind;  // for the help and the import's line
+  Stand stand;
+};
+constexpr FormatUp kFormats[] = {
+    {"stl", "STL files from CAD and 3D printing", Stand::ZUp},
+    {"3mf", "3MF files from CAD and 3D printing", Stand::ZUp},
+    {"blend", "Blender files", Stand::ZUp},
+    {"cob", "trueSpace files", Stand::ZUp},
+    {"scn", "trueSpace files", Stand::ZUp},
+    {"3ds", "3DS files", Stand::ReaderTurnsZUp},
+    {"dae", "COLLADA", Stand::Declares},
+    {"zae", "COLLADA", Stand::Declares},
+    {"fbx", "FBX", Stand::Declares},
+    {"gltf", "glTF", Stand::YUpByDefinition},
+    {"glb", "glTF", Stand::YUpByDefinition},
+};
+
+const FormatUp* FormatOf(std::string_view extension) {
+  for (const FormatUp& f : kFormats)
+    if (f.extension == extension) return &f;
+  return nullptr;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return upper;
+}
+
+}  // namespace
+
+std::string ZUpFormats() {
+  // "STL, 3MF, Blender (.blend), trueSpace (.cob, .scn) and 3DS", from the
+  // table the import follows.
+  std::vector<std::string> names;
+  for (const FormatUp& f : kFormats) {
+    if (f.stand != Stand::ZUp && f.stand != Stand::ReaderTurnsZUp) continue;
+    std::string name(f.kind.substr(0, f.kind.find(' ')));
+    const std::string ext = "." + std::string(f.extension);
+    bool named = name == Upper(f.extension);
+    auto same = std::find_if(names.begin(), names.end(),
+                             [&](const std::string& n) { return n.rfind(name + " (", 0) == 0; });
+    if (same != names.end()) {
+      same->insert(same->size() - 1, ", " + ext);
+      continue;
+    }
+    names.push_back(named ? name : name + " (" + ext + ")");
+  }
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return out;
+}
+
 UpChoice ChooseUp(std::string_view extension, std::optional<Axis> asked) {
-  // 3DS files are z up as their editors write them, and Assimp's reader
-  // already stands them y up; COLLADA and FBX declare their axis, which
-  // Assimp (COLLADA) or the reader here (FBX) follows.
-  const bool readerTurnsZUp = extension == "3ds";
-  const bool declares = extension == "dae" || extension == "zae" || extension == "fbx";
-  const bool zUpByField = extension == "stl" || extension == "3mf";
+  const FormatUp* format = FormatOf(extension);
+  const Stand stand = format ? format->stand : Stand::YUpByDefinition;
+  const bool readerTurnsZUp = format && stand == Stand::ReaderTurnsZUp;
+  const bool declares = format && stand == Stand::Declares;
   UpChoice choice;
   if (asked) {
     // --up names the file's own axes, before any turn the reader makes.
@@ -74,22 +134,18 @@ UpChoice ChooseUp(std::string_view extension, std::optional<Axis> asked) {
     choice.why = AxisName(*asked) + " up, as --up says";
     return choice;
   }
-  const std::string kind = extension.empty() ? std::string("such") : [&] {
-    std::string upper(extension);
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    return upper;
-  }();
-  if (zUpByField) {
-    choice.turn = TurnToYUp(Axis::Z);
-    choice.why = "z up, as " + kind + " files from CAD and 3D printing are; --up y keeps the file's axes";
-  } else if (readerTurnsZUp) {
-    choice.why = "z up, as 3DS files are; --up y keeps the file's axes";
-  } else if (declares) {
-    choice.why = "the up axis the file declares";
-  } else if (extension == "gltf" || extension == "glb") {
-    choice.why = "y up, as glTF is";
-  } else {
+  const std::string kind = extension.empty() ? std::string("such") : Upper(extension);
+  if (format == nullptr) {
     choice.why = "y up, as " + kind + " files mostly are; --up z for a model made z up";
+  } else if (stand == Stand::ZUp) {
+    choice.turn = TurnToYUp(Axis::Z);
+    choice.why = "z up, as " + std::string(format->kind) + " are; --up y keeps the file's axes";
+  } else if (stand == Stand::ReaderTurnsZUp) {
+    choice.why = "z up, as " + std::string(format->kind) + " are; --up y keeps the file's axes";
+  } else if (stand == Stand::Declares) {
+    choice.why = "the up axis the file declares; --up names the file's own up axis instead";
+  } else {
+    choice.why = "y up, as " + std::string(format->kind) + " is";
   }
   return choice;
 }

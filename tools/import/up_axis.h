@@ -37,6 +37,10 @@ struct UpChoice {
 };
 UpChoice ChooseUp(std::string_view extension, std::optional<Axis> asked);
 
+// The formats taken as z up, in words for the help, from the same table
+// ChooseUp follows.
+std::string ZUpFormats();
+
 // The extension of `path` in lower case, without the dot.
 std::string ExtensionOf(const std::string& path);
 

@@ -63,11 +63,22 @@ void TextInput::Close() {
   std::string().swap(spill_);
 }
 
+void TextInput::LimitReading(std::uint64_t bytes, const std::string& what) {
+  readable_ = bytes;
+  limitWhat_ = what;
+}
+
 bool TextInput::Fill() {
   if (atEnd_ || fd_ < 0) return false;
   const bool first = unread_ == size_;
-  end_ = ReadFully(fd_, buffer_.data(),
-                   static_cast<std::size_t>(std::min<std::uint64_t>(kTextBlock, unread_)), path_);
+  const std::uint64_t done = size_ - unread_;
+  if (unread_ > 0 && done >= readable_)
+    base::Raise(base::ErrorKind::OutOfMemory,
+                "reading stopped after " + base::Thousands(readable_) +
+                    " bytes, the most read of " + limitWhat_ + ", and the file goes on",
+                path_, inCutLine_ ? lineNumber_ : lineNumber_ + 1);  // the line being read
+  const std::uint64_t block = std::min<std::uint64_t>({kTextBlock, unread_, readable_ - done});
+  end_ = ReadFully(fd_, buffer_.data(), static_cast<std::size_t>(block), path_);
   unread_ -= end_;
   pos_ = 0;
   // The first block holds the whole mark: a block is far longer.

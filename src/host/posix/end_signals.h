@@ -37,13 +37,22 @@ void EndIfRequested();
 // a box nobody answers, would hold the program for ever. So a signal that
 // asks the program to end kills the box's children, and one forked after
 // the request ends at once.
+//
+// Where so few file descriptors are left that neither a box of its own
+// process nor a helper to close it can be had, a signal ends the program
+// at once from its handler, with `endStatus`.
 class BoxChildren {
  public:
-  BoxChildren();
+  explicit BoxChildren(int endStatus = kEndedBySignalStatus);
   ~BoxChildren();
   BoxChildren(const BoxChildren&) = delete;
   BoxChildren& operator=(const BoxChildren&) = delete;
 };
+
+// The descriptors a box needs beside those already open: SDL's pipe to its
+// box's process, and the X11 watch's own connection and pipe, with one to
+// spare.
+inline constexpr int kBoxDescriptors = 6;
 
 // Kills the box children known so far once a signal has asked the program
 // to end. Safe in a signal handler; a helper beside the box calls it too,

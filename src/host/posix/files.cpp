@@ -163,4 +163,6 @@ std::string ResolvePath(const std::string& path) {
   return out;
 }
 
+bool PathExists(const std::string& path) { return Exists(ResolvePath(path)); }
+
 }  // namespace host

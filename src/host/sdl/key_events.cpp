@@ -20,7 +20,7 @@ void KeyEvents::Deliver(const SDL_KeyboardEvent& e, FormEvents& events) {
     if (e.type == SDL_KEYUP) downIn = 0;
     // Pressed again (or released) where SDL sees it: no longer SDL's blind spot.
     if (fresh || e.type == SDL_KEYUP) letGo_.erase(e.keysym.scancode);
-    if (!fresh && !own) return;
+    if (dropStrays_ && !fresh && !own) return;
   }
   const std::int16_t shift = ShiftStateFor(e.keysym.mod);
   if (e.type == SDL_KEYDOWN)

@@ -26,8 +26,11 @@ class KeyEvents {
   // A key's repeats and its release belong to the window where it went
   // down: reported for any other window they go nowhere. A window that
   // replaces another while a key is held (F1 does that) would otherwise
-  // take a repeat of the old window's key for a press of its own.
+  // take a repeat of the old window's key for a press of its own. Where
+  // the window system keeps SDL's repeats from straying (DropStrays(false)),
+  // they go to the form they are reported for, as every other key does.
   void Deliver(const SDL_KeyboardEvent& e, FormEvents& events);
+  void DropStrays(bool drop) { dropStrays_ = drop; }
 
   // A release SDL reports for a window that no shown form has: SDL's own,
   // as it lets go of every key when a window loses the keyboard (F1 closes
@@ -59,6 +62,7 @@ class KeyEvents {
     bool watched = false;
   };
   std::map<SDL_Scancode, LetGo> letGo_;
+  bool dropStrays_ = true;
 };
 
 }  // namespace host::sdl

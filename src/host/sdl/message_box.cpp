@@ -57,7 +57,7 @@ int ShowMessageBox(const std::string& text, const std::string& title, int style,
   int pressed = 0;
   int shown = -1;
   {
-    const BoxChildren children;
+    const BoxChildren children(EndedBySignalStatus(style));
     shown = windows.ShowBox(data, &pressed);
   }
   if (EndRequested() != 0) return layout.unansweredId;

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "host/posix/end_signals.h"
+#include "host/posix/shader_cache.h"
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
 #include "host/sdl/keymap.h"
@@ -36,6 +38,11 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Start(std::string* why) {
+#if !defined(__EMSCRIPTEN__)
+  // Before GL is loaded, and while no other thread reads the environment.
+  if (const std::string note = TurnOffShaderCacheWithoutRoom(); !note.empty())
+    std::fprintf(stderr, "%s: %s\n", ProductName(), note.c_str());
+#endif
   // A fullscreen window that gives up the focus (to a message box, say)
   // stays where it is instead of minimising itself.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -63,9 +70,19 @@ bool SdlHost::Start(std::string* why) {
         const char* value = std::getenv(variable);
         return value != nullptr && *value != '\0' ? value : nullptr;
       };
-      if (const char* x = named("DISPLAY"))
+      // The displays SDL tried: those named, or only the driver's asked for.
+      const char* driver = std::getenv("SDL_VIDEODRIVER");
+      const auto tried = [&](const char* name, const char* variable) {
+        return driver == nullptr || std::strcmp(driver, name) == 0 ? named(variable) : nullptr;
+      };
+      const char* x = tried("x11", "DISPLAY");
+      const char* wayland = tried("wayland", "WAYLAND_DISPLAY");
+      if (x != nullptr && wayland != nullptr)
+        *why = std::string("neither the X server ") + x + " nor the Wayland compositor " +
+               wayland + " can be reached (" + *why + ")";
+      else if (x != nullptr)
         *why = std::string("the X server ") + x + " cannot be reached (" + *why + ")";
-      else if (const char* wayland = named("WAYLAND_DISPLAY"))
+      else if (wayland != nullptr)
         *why = std::string("the Wayland compositor ") + wayland + " cannot be reached (" + *why +
                ")";
     }
@@ -73,6 +90,7 @@ bool SdlHost::Start(std::string* why) {
   }
   started_ = true;
   windowSystem_ = makeWindowSystem_(SDL_GetCurrentVideoDriver());
+  keyEvents_.DropStrays(!windowSystem_->KeepsClosedWindows());
   // SDL lets the GL library go with the last GL window and loads it again,
   // probing the server's GL with a throw-away window and context, for the
   // next one: some 3 ms of every fullscreen toggle. Held from here, it
@@ -167,7 +185,7 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
   SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
   windowSystem_->SetContextAttributes();
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | windowSystem_->WindowFlags();
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   int w = kFormClientWidth, h = kFormClientHeight;
   if (f.maximized) {
@@ -179,8 +197,8 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
     flags |= SDL_WINDOW_BORDERLESS;
     x = b.x;
     y = b.y;
-    w = m.dmPelsWidth > 0 ? static_cast<int>(m.dmPelsWidth) : b.w;
-    h = m.dmPelsHeight > 0 ? static_cast<int>(m.dmPelsHeight) : b.h;
+    w = m.dmPelsWidth > 0 ? InUnits(m.dmPelsWidth) : b.w;
+    h = m.dmPelsHeight > 0 ? InUnits(m.dmPelsHeight) : b.h;
   }
   f.window = SDL_CreateWindow(f.caption.c_str(), x, y, w, h, flags);
   return f.window != nullptr;
@@ -191,8 +209,8 @@ void SdlHost::ApplyFullscreen(Form& f) {
   SDL_Rect b{0, 0, 0, 0};
   SDL_GetDisplayBounds(0, &b);
   const DevMode m = CurrentMode();
-  const int w = m.dmPelsWidth > 0 ? static_cast<int>(m.dmPelsWidth) : b.w;
-  const int h = m.dmPelsHeight > 0 ? static_cast<int>(m.dmPelsHeight) : b.h;
+  const int w = m.dmPelsWidth > 0 ? InUnits(m.dmPelsWidth) : b.w;
+  const int h = m.dmPelsHeight > 0 ? InUnits(m.dmPelsHeight) : b.h;
   windowSystem_->PlaceFullscreen(f.window, b, w, h);
   const auto modes = ListedModes();
   if (modeIndex_ >= 0 && modeIndex_ < static_cast<int>(modes.size())) {
@@ -300,6 +318,14 @@ float SdlHost::ScaleHeight(FormId form) {
   return static_cast<float>(h);
 }
 
+void SdlHost::DrawableSize(FormId form, int& width, int& height) {
+  const Form* f = Find(form);
+  width = static_cast<int>(ScaleWidth(form));
+  height = static_cast<int>(ScaleHeight(form));
+  if (f == nullptr || f->window == nullptr || height == 0) return;
+  SDL_GL_GetDrawableSize(f->window, &width, &height);
+}
+
 float SdlHost::Width(FormId form) {
   const Form* f = Find(form);
   const FrameExtents e = windowSystem_->FrameExtentsOf(f == nullptr ? nullptr : f->window);
@@ -319,13 +345,23 @@ float SdlHost::Height(FormId form) {
 float SdlHost::ScreenWidth() {
   SDL_Rect b{0, 0, 0, 0};
   SDL_GetDisplayBounds(0, &b);
-  return static_cast<float>(b.w) * kTwipsPerPixel;
+  return static_cast<float>(InPixels(b.w)) * kTwipsPerPixel;
 }
 
 float SdlHost::ScreenHeight() {
   SDL_Rect b{0, 0, 0, 0};
   SDL_GetDisplayBounds(0, &b);
-  return static_cast<float>(b.h) * kTwipsPerPixel;
+  return static_cast<float>(InPixels(b.h)) * kTwipsPerPixel;
+}
+
+int SdlHost::InPixels(int units) const {
+  const double scale = windowSystem_->PixelsPerUnit();
+  return scale == 1.0 ? units : static_cast<int>(units * scale + 0.5);
+}
+
+int SdlHost::InUnits(std::uint32_t pixels) const {
+  const double scale = windowSystem_->PixelsPerUnit();
+  return scale == 1.0 ? static_cast<int>(pixels) : static_cast<int>(pixels / scale + 0.5);
 }
 
 float SdlHost::TwipsPerPixelX() { return kTwipsPerPixel; }
@@ -360,6 +396,10 @@ void SdlHost::Dispatch(const SDL_Event& e) {
     case SDL_KEYUP: {
       Form* f = FormOfWindowId(e.key.windowID);
       if (f == nullptr || !f->shown) {
+        if (windowSystem_->KeepsClosedWindows()) {
+          KeyOfKeptWindow(e.key);
+          return;
+        }
         keyEvents_.Unheard(e.key);
         return;
       }
@@ -383,7 +423,9 @@ void SdlHost::Dispatch(const SDL_Event& e) {
           return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           keyboardForm_ = IdOf(*f);
-          keyEvents_.KeyboardArrived(HeldProbe(f->window));
+          keyEvents_.KeyboardArrived([this, window = f->window](SDL_Keycode key) {
+            return windowSystem_->KeyHeldOnArrival(window, key);
+          });
           return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (keyboardForm_ == IdOf(*f)) keyboardForm_ = 0;
@@ -401,6 +443,26 @@ void SdlHost::Dispatch(const SDL_Event& e) {
       return;
     default: return;
   }
+}
+
+void SdlHost::KeyOfKeptWindow(const SDL_KeyboardEvent& key) {
+  Form* next = nullptr;
+  for (auto& [id, f] : forms_)
+    if (f.shown && f.window != nullptr) next = &f;  // the newest shown form
+  // SDL's own repeats of a key go with the window.
+  if (next == nullptr || (key.type == SDL_KEYDOWN && key.repeat != 0)) {
+    if (key.type == SDL_KEYUP) keyEvents_.Unheard(key);
+    return;
+  }
+  // A release of a key that is still down is SDL's letting go as the
+  // window loses the keyboard; the watch for its real release takes it.
+  if (key.type == SDL_KEYUP && windowSystem_->KeyHeld(next->window, key.keysym.sym) == true) {
+    keyEvents_.Unheard(key);
+    return;
+  }
+  SDL_KeyboardEvent forNext = key;
+  forNext.windowID = SDL_GetWindowID(next->window);
+  keyEvents_.Deliver(forNext, *next->events);
 }
 
 KeyEvents::HeldProbe SdlHost::HeldProbe(SDL_Window* window) {

@@ -11,7 +11,7 @@
 
 #include "host/host.h"
 #include "host/sdl/key_events.h"
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 #include "host/sdl/window_system.h"
 #include "host/swap_pacing.h"
 
@@ -57,6 +57,7 @@ class SdlHost : public Host {
   std::string Caption(FormId form) override;
   float ScaleWidth(FormId form) override;
   float ScaleHeight(FormId form) override;
+  void DrawableSize(FormId form, int& width, int& height) override;
   float Width(FormId form) override;
   float Height(FormId form) override;
 
@@ -111,7 +112,7 @@ class SdlHost : public Host {
     SDL_Window* window = nullptr;
     int pixelFormat = 0;  // set by SetPixelFormat; 1 is the only format
     HDC dc = 0;
-    Picture picture;
+    picture::Picture picture;
     std::optional<SwapPacer> pacer;  // made with the window's first context
     // The refresh period the pace keeps; 0 until it is read, and again
     // whenever a display's mode may have changed.
@@ -137,12 +138,18 @@ class SdlHost : public Host {
   // The displays' modes may have changed: every pace reads its period again.
   void ModesChanged();
   void Dispatch(const SDL_Event& e);
+  // A key SDL reports for a closed window the window system keeps: the
+  // user's, for the newest shown form.
+  void KeyOfKeptWindow(const SDL_KeyboardEvent& key);
   // Asks the window system which keys are down on the keyboard `window` is on.
   KeyEvents::HeldProbe HeldProbe(SDL_Window* window);
   void CloseEveryShownForm();
   void DeleteContextsOf(FormId form);
   void ReleaseDc(HDC dc);
   DevMode DesktopMode() const;
+  // Sizes in the display's pixels from SDL's window units, and back.
+  int InPixels(int units) const;
+  int InUnits(std::uint32_t pixels) const;
   DevMode CurrentMode() const;
 
   bool started_ = false;

@@ -44,6 +44,9 @@ bool IsDisplayName(const std::string& s) {
 DevMode SdlHost::DesktopMode() const {
   SDL_DisplayMode m{};
   if (SDL_GetDesktopDisplayMode(0, &m) != 0) return DevMode{};
+  // A scaled output's desktop in its own pixels, as its largest mode.
+  m.w = InPixels(m.w);
+  m.h = InPixels(m.h);
   return FromSdl(m);
 }
 
@@ -80,8 +83,9 @@ int SdlHost::ChangeDisplaySettingsA(const DevMode& mode, std::uint32_t flags) {
   if (i < 0) return DISP_CHANGE_BADMODE;
   if (flags & kCdsTest) return DISP_CHANGE_SUCCESSFUL;
   SDL_DisplayMode desktop{};
-  const bool isDesktop =
-      SDL_GetDesktopDisplayMode(0, &desktop) == 0 && SameMode(modes[i], desktop);
+  const bool isDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
+                         SameMode(modes[i], {desktop.format, InPixels(desktop.w),
+                                             InPixels(desktop.h), desktop.refresh_rate, nullptr});
   const int wanted = isDesktop ? -1 : i;
   if (wanted != modeIndex_) {
     modeIndex_ = wanted;

@@ -11,7 +11,7 @@ void SdlHost::LoadPicture(FormId form, const std::string& path) {
   if (f == nullptr) base::Raise(base::ErrorKind::InternalError, "no such form");
   // Decoded in full before the box changes: a bad file leaves the old
   // picture in place.
-  f->picture = DecodeBmp(path);
+  f->picture = picture::DecodeBmp(path);
 }
 
 float SdlHost::PictureScaleWidth(FormId form) {

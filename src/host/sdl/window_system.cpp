@@ -118,6 +118,10 @@ bool WindowSystem::ModesChanged(const SDL_Event& event) {
 
 std::optional<bool> WindowSystem::KeyHeld(SDL_Window*, SDL_Keycode) { return std::nullopt; }
 
+std::optional<bool> WindowSystem::KeyHeldOnArrival(SDL_Window* window, SDL_Keycode key) {
+  return KeyHeld(window, key);
+}
+
 int WindowSystem::ShowBox(const SDL_MessageBoxData& data, int* pressed) {
   const auto watch = WatchBox(data.title);
   return SDL_ShowMessageBox(&data, pressed);

@@ -104,6 +104,26 @@ class WindowSystem {
   // in one of its windows. By default nullopt: not known.
   virtual std::optional<bool> KeyHeld(SDL_Window* window, SDL_Keycode key);
 
+  // Whether `key` was down when the keyboard last came to `window`; by
+  // default whether it is down now.
+  virtual std::optional<bool> KeyHeldOnArrival(SDL_Window* window, SDL_Keycode key);
+
+  // Whether a closed window is kept while it has the keyboard (see
+  // DestroyWindow), so that the keys SDL reports for it are the user's,
+  // meant for the form that replaced it, and none of SDL's repeats strays
+  // into another window. By default not: keys reported for a window that
+  // is gone are SDL's own letting go, and a key's repeat may stray into the
+  // next window.
+  virtual bool KeepsClosedWindows() const { return false; }
+
+  // What every GL window is made with beyond SDL_WINDOW_OPENGL; by default
+  // nothing.
+  virtual Uint32 WindowFlags() const { return 0; }
+
+  // The display's pixels to a unit of SDL's window sizes and places; by
+  // default 1. Modes and the screen's size are told in pixels.
+  virtual double PixelsPerUnit() { return 1.0; }
+
  private:
   std::unique_ptr<PaceClock> clock_;
 };

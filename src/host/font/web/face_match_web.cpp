@@ -1,5 +1,6 @@
-// In the browser there is one face: DejaVu Sans Bold, shipped with the page
-// (with its licence) and put in the program's file system before it starts.
+// In the browser there is one face: DejaVu Sans Bold cut down to the
+// title's glyphs, shipped with the page (with its licence) and put in the
+// program's file system before it starts.
 // It serves every request, as the bold face of a matcher that found no
 // Verdana would.
 #include <sys/stat.h>
@@ -10,7 +11,7 @@
 namespace host::font {
 
 namespace {
-constexpr const char* kShippedFace = "/fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kShippedFace = "/fonts/title.ttf";
 }  // namespace
 
 FaceMatch MatchFace(const host::FontRequest& font) {

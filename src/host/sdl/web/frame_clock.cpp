@@ -15,6 +15,7 @@ EM_ASYNC_JS(void, quorvale_wait_for_frame, (), {
   await new Promise(resolve => requestAnimationFrame(resolve));
   if (Module.quorvaleStopping) {
     JSEvents.removeAllEventListeners();
+    if (Module.quorvaleHalted) Module.quorvaleHalted();
     await new Promise(() => {});
   }
   stats.woke = performance.now();

@@ -20,7 +20,8 @@ class FrameClock final : public PaceClock {
 
 // Gives the browser its turn until its next animation frame. Where the
 // page has asked the program to stop (to start it again on another world),
-// the wait never ends: the page drops this instance of the program.
+// the wait never ends: the page is told the program has halted, and hands
+// its memory to the next instance.
 void WaitForNextFrame();
 
 }  // namespace host::sdl

@@ -33,12 +33,14 @@ EM_JS(int, quorvale_confirm, (const char* title, const char* text), {
   return ok ? 1 : 0;
 });
 
-// The page hears the end and says so; the instance then waits for ever,
-// its listeners gone, until the page drops it or starts a new one.
-EM_ASYNC_JS(void, quorvale_ended, (int status), {
+// The page hears the end and says so. The program then unwinds to the
+// page at once, C++ frames and all (emscripten's "unwind", which its
+// exception wrappers pass on and its callMain takes for a quiet end), so
+// that nothing of it waits and the page may reuse its memory.
+EM_JS(void, quorvale_ended, (int status), {
   JSEvents.removeAllEventListeners();
   if (Module.quorvaleEnded) Module.quorvaleEnded(status);
-  await new Promise(() => {});
+  throw "unwind";
 });
 
 // The canvas fills the screen through the Fullscreen API. The request
@@ -180,6 +182,9 @@ std::unique_ptr<WindowSystem> MakeWebWindowSystem() {
   // often as the machine manages; the window system waits for animation
   // frames instead.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  // Keys reach the program only while its canvas has the focus, so that
+  // Tab, Enter and Space keep working on the rest of the page.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   return std::make_unique<WebWindowSystem>();
 }
 

@@ -123,7 +123,7 @@ BoxWatch::BoxWatch(const std::string& title) {
   previousHandler = XSetErrorHandler(IgnoreHelperErrors);
   installed_ = true;
   HoldWorkForFork();
-  helper_ = std::thread([this, d, title, focusIt, before = std::move(before)] {
+  const bool started = helper_.Start([this, d, title, focusIt, before = std::move(before)] {
     using clock = std::chrono::steady_clock;
     started_ = true;
     started_.notify_one();
@@ -159,6 +159,14 @@ BoxWatch::BoxWatch(const std::string& title) {
     const std::lock_guard<std::mutex> hold(working);
     XCloseDisplay(d);
   });
+  if (!started) {
+    // The box still shows; it only goes without the watch's help.
+    XSetErrorHandler(previousHandler);
+    helperDisplay = nullptr;
+    installed_ = false;
+    XCloseDisplay(d);
+    return;
+  }
   // Under way before SDL can fork: a thread's start allocates too.
   started_.wait(false);
 #else
@@ -172,7 +180,7 @@ BoxWatch::~BoxWatch() {
     const char byte = 1;
     [[maybe_unused]] ssize_t ignored = ::write(stop_[1], &byte, 1);
   }
-  if (helper_.joinable()) helper_.join();
+  helper_.Join();
   for (int fd : stop_)
     if (fd >= 0) ::close(fd);
 #if defined(SDL_VIDEO_DRIVER_X11)

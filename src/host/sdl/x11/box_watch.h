@@ -8,13 +8,14 @@
 // watch closes the box as its frame's close button would (and ends a box
 // child that never drew, see BoxChildren); the host then ends the program.
 // Both work on the watch's own server connection, from a thread of its
-// own, which stands still while the process forks. Off X11 the watch does
-// nothing.
+// own, which stands still while the process forks. Off X11, or where the
+// thread cannot start, the watch does nothing.
 #pragma once
 
 #include <atomic>
 #include <string>
-#include <thread>
+
+#include "host/posix/helper_thread.h"
 
 namespace host::sdl {
 
@@ -31,7 +32,7 @@ class BoxWatch {
   std::atomic<bool> done_{false};
   int stop_[2] = {-1, -1};  // written to when the box has closed
   bool installed_ = false;  // the helper's error handler is in place
-  std::thread helper_;
+  host::HelperThread helper_;
 };
 
 }  // namespace host::sdl

@@ -1,4 +1,4 @@
-#include "host/sdl/picture.h"
+#include "host/picture/bmp.h"
 
 #include <SDL2/SDL.h>
 
@@ -10,7 +10,7 @@
 #include "base/values.h"
 #include "host/files.h"
 
-namespace host::sdl {
+namespace host::picture {
 namespace {
 
 // Beyond these a header is taken for damage rather than a picture: a few
@@ -119,4 +119,4 @@ Picture DecodeBmp(const std::string& path) {
   return pic;
 }
 
-}  // namespace host::sdl
+}  // namespace host::picture

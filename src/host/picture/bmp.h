@@ -1,11 +1,13 @@
-// The picture box's decoded image.
+// BMP pictures as the game and the importer both read and write them: the
+// picture box's decoder, and the 24-bit file the importer writes. Nothing
+// here needs a display or a started host.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace host::sdl {
+namespace host::picture {
 
 struct Picture {
   int width = 0, height = 0;
@@ -20,4 +22,9 @@ struct Picture {
 // Invalid picture.
 Picture DecodeBmp(const std::string& path);
 
-}  // namespace host::sdl
+// The bytes of an uncompressed 24-bit BMP of `width` x `height` pixels
+// (both at least 1) from `rgb`: R, G, B a pixel, top row first, rows
+// unpadded.
+std::string EncodeBmp24(int width, int height, const std::vector<std::uint8_t>& rgb);
+
+}  // namespace host::picture

@@ -1,0 +1,88 @@
+#include "render/material_draw.h"
+
+#include "gl11.h"
+
+#include <algorithm>
+
+#include "base/values.h"
+#include "input/mKeyboard.h"
+#include "world/materials.h"
+#include "world/texture_images.h"
+#include "world/textures.h"
+
+namespace material_draw {
+namespace {
+
+using world_materials::Look;
+using world_materials::Run;
+
+void Plain(const OGLUtils::WorldTriangle& t) {
+  const OGLUtils::WorldVertex* c = t.Corners.data();
+  glBegin(GL_TRIANGLES);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    glTexCoord2fv(&c[i].u);
+    glVertex3fv(&c[i].x);
+  }
+  glEnd();
+}
+
+void Coloured(const OGLUtils::WorldTriangle& t, const std::uint8_t* rgb) {
+  const OGLUtils::WorldVertex* c = t.Corners.data();
+  glBegin(GL_TRIANGLES);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    glColor3f(rgb[3 * i] / 255.0f, rgb[3 * i + 1] / 255.0f, rgb[3 * i + 2] / 255.0f);
+    glVertex3fv(&c[i].x);
+  }
+  glEnd();
+}
+
+void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
+  const auto& loaded = world_materials::Loaded;
+  const long long first = run.first;
+  switch (run.look) {
+    case Look::Picture:
+      // The picture is laid on by the model's own coordinates, not the
+      // ones the title's picture has generated.
+      glDisable(GL_TEXTURE_GEN_S);
+      glDisable(GL_TEXTURE_GEN_T);
+      world_materials::BindSlot(run.picture, OGLUtils::TextureFilter);
+      for (long long i = first; i < end; ++i) Plain(t[i]);
+      if (OGLUtils::TextureGenOn) {
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+      }
+      break;
+    case Look::Colour:
+      world_materials::BindWhite();
+      glColor3f(run.colour[0] / 255.0f, run.colour[1] / 255.0f, run.colour[2] / 255.0f);
+      for (long long i = first; i < end; ++i) Plain(t[i]);
+      break;
+    case Look::Corners: {
+      world_materials::BindWhite();
+      const std::uint8_t* rgb = loaded.corners.data() + run.corners;
+      for (long long i = first; i < end; ++i, rgb += 9) Coloured(t[i], rgb);
+      break;
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D,
+                base::At(OGLUtils::TextureNames, static_cast<long long>(OGLUtils::TextureFilter)));
+  glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+}  // namespace
+
+void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
+  long long at = 0;
+  for (const Run& run : world_materials::Loaded.runs) {
+    if (run.first >= count) break;
+    for (; at < run.first; ++at) Plain(t[at]);
+    const long long end = std::min<long long>(count, static_cast<long long>(run.first) + run.count);
+    DrawRun(run, t, end);
+    at = end;
+  }
+  for (; at < count; ++at) Plain(t[at]);
+}
+
+}  // namespace material_draw
