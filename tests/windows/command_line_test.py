@@ -7,6 +7,7 @@ read and named as they are on disk, and a folder where the world file
 should be is refused as not a regular file."""
 
 import os
+import re
 import subprocess
 
 from wine_scenario import WineScenario, xdrive
@@ -34,8 +35,18 @@ def run(s, argv, cwd, env=None):
             done.stderr.decode("utf-8", "replace"))
 
 
+# What wine itself may say on standard error (a prefix it updates, a
+# debug channel), which is not the program's.
+WINE_OWN = re.compile(r"^(wine: |[0-9a-f]{4}:(err|fixme|warn|trace):)")
+
+
 def unix_lines(text):
     return text.replace("\r\n", "\n")
+
+
+def program_lines(text):
+    return "".join(line for line in unix_lines(text).splitlines(keepends=True)
+                   if not WINE_OWN.match(line))
 
 
 def body(s):
@@ -76,7 +87,7 @@ def body(s):
                 % (what, linux[0], windows[0], windows[2]))
         s.check(unix_lines(windows[1]) == linux[1], "%s: prints %r as Linux does, not %r"
                 % (what, linux[1], windows[1]))
-        s.check(unix_lines(windows[2]) == linux[2], "%s: says %r on stderr as Linux, not %r"
+        s.check(program_lines(windows[2]) == linux[2], "%s: says %r on stderr as Linux, not %r"
                 % (what, linux[2], windows[2]))
         if args[0] == "--check" and status == 0:
             s.check(linux[1].count("\n") == 3, "%s: a line each for the world and its two "

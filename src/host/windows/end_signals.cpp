@@ -109,8 +109,9 @@ void ForgetEndRequest() {
   if (endEvent != nullptr) ResetEvent(endEvent);
 }
 
-// SDL shows its boxes in this process, as dialogs of the thread that asked.
-BoxChildren::BoxChildren() { ++boxesUp; }
+// SDL shows its boxes in this process, as dialogs of the thread that asked:
+// no process of its own, and no descriptors to run short of.
+BoxChildren::BoxChildren(int) { ++boxesUp; }
 
 BoxChildren::~BoxChildren() { --boxesUp; }
 

@@ -98,6 +98,11 @@ std::string ResolvePath(const std::string& path) {
   return out;
 }
 
+bool PathExists(const std::string& path) {
+  return GetFileAttributesW(windows::Widened(ResolvePath(path)).c_str()) !=
+         INVALID_FILE_ATTRIBUTES;
+}
+
 // The open never waits: a pipe without a free instance fails at once, and
 // nothing is read before the handle is known to be a file on a disk.
 int OpenForReading(const std::string& asked, std::string& shown, std::uint64_t* size) {
