@@ -16,6 +16,7 @@
 #include "clock.h"
 #include "host/sdl/sdl_host.h"
 #include "probe_host.h"
+#include "startup_marks.h"
 
 extern char** environ;
 
@@ -44,6 +45,7 @@ int Child(const std::string& mode) {
     // stderr, in ms from the start of main.
     static std::vector<std::pair<std::string, double>> trace;
     static double start = NowSeconds();
+    if (mode == "startup-explain") sdlMarks = &trace;
     host::sdl::SdlHost sdl;
     std::string why;
     if (!sdl.Start(&why)) throw std::runtime_error("no display: " + why);
@@ -60,14 +62,22 @@ int Child(const std::string& mode) {
     };
     RunMain(probe);
   }
-  if (mode == "startup-floor" || mode == "startup-clear") {
+  if (mode == "startup-floor" || mode == "startup-clear" || mode == "startup-clear-explain") {
+    static std::vector<std::pair<std::string, double>> trace;
+    const double start = NowSeconds();
+    if (mode == "startup-clear-explain") sdlMarks = &trace;
     InitVideo();
     BareWindow w;
     if (mode == "startup-floor")
       w.DrawAndSwap(ShippedImageSize());
     else
       w.ClearAndSwap();
-    Report(NowSeconds());
+    const double now = NowSeconds();
+    trace.emplace_back("cleared and swapped", now);
+    if (mode == "startup-clear-explain")
+      for (const auto& [what, when] : trace)
+        std::fprintf(stderr, "  %8.2f  %s\n", (when - start) * 1e3, what.c_str());
+    Report(now);
   }
   if (mode == "rss" || mode == "rss-explain") {
     host::sdl::SdlHost sdl;

@@ -207,7 +207,9 @@ void StartupFigures(const Folders& f, int trials, std::map<std::string, Figure>&
   SpawnChild("startup", f.shipped);  // warms the page cache for all three
   const auto m = ChildMedians(f, trials, "startup", "startup-floor", "startup-clear", true);
   out["startup"] = {"startup", m[0] * kMs, m[1] * kMs, 1.15, "ms"};
-  out["startup_clear"] = {"startup_clear", m[0] * kMs, m[2] * kMs, std::nullopt, "ms"};
+  // Against a plain SDL program that only clears, with SDL's defaults: the
+  // game's start-up is to come in under it.
+  out["startup_clear"] = {"startup_clear", m[0] * kMs, m[2] * kMs, 0.95, "ms"};
 }
 
 void RssFigures(const Folders& f, int trials, std::map<std::string, Figure>& out) {
@@ -286,6 +288,9 @@ std::vector<Figure> MeasureAll(const Folders& folders, int trials,
     if (explain) {
       auto r = SpawnChild("startup-explain", folders.shipped);
       std::fprintf(stderr, "quorvale-bench: one start-up, %.2f ms from spawn\n",
+                   (r.printed - r.started) * kMs);
+      r = SpawnChild("startup-clear-explain", folders.shipped);
+      std::fprintf(stderr, "quorvale-bench: one clear floor's start-up, %.2f ms from spawn\n",
                    (r.printed - r.started) * kMs);
     }
   } catch (const std::exception& e) {

@@ -5,6 +5,8 @@
 namespace bench {
 
 int ProbeHost::MessageBox(const std::string& text, const std::string& title, int style) {
+  // When the box would have come up, on the time line.
+  if (trace) trace->emplace_back("MessageBox \"" + title + "\"", NowSeconds());
   // The start-up question opens a window; the fallback question keeps it.
   if ((style & host::MB_BUTTONMASK) == host::MB_YESNO)
     return title == "Start FullScreen?" ? host::IDNO : host::IDYES;

@@ -134,6 +134,10 @@ class ProbeHost : public host::Host {
     return Traced("GetGlyphMetricsFloat",
                   [&] { return inner_.GetGlyphMetricsFloat(dc, first, count, metrics); });
   }
+  void PrepareFontOutlines(const host::FontRequest& font, const std::string& codes,
+                           float deviation, float extrusion) override {
+    Traced("PrepareFontOutlines", [&] { inner_.PrepareFontOutlines(font, codes, deviation, extrusion); });
+  }
   void LoadPicture(host::FormId f, const std::string& path) override {
     Traced("LoadPicture", [&] { inner_.LoadPicture(f, path); });
   }

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "app/command_line.h"
 #include "app/world_check.h"
+#include "host/command_arguments.h"
 #include "host/host.h"
 #include "host/posix/standard_streams.h"
 #include "host/sdl/sdl_host.h"
@@ -51,8 +52,7 @@ int Check() { return Printed(app::CheckWorld(std::cout, std::cerr)); }
 
 int main(int argc, char** argv) {
   host::OpenStandardStreams();
-  const app::CommandLine line =
-      app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  const app::CommandLine line = app::ParseCommandLine(host::CommandArguments(argc, argv));
   switch (line.action) {
     case app::Action::Help:
       std::fputs(app::UsageText().c_str(), stdout);

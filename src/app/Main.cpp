@@ -12,6 +12,8 @@
 #include "platform/render_window.h"
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
+#include "render/mFont.h"
+#include "world/first_view.h"
 #include "world/materials.h"
 #include "world/world.h"
 
@@ -51,6 +53,11 @@ bool Run() {
                                            "Start FullScreen?",
                                            host::MB_YESNO | host::MB_ICONQUESTION) ==
                               host::IDYES);
+  // The title's face and letters are made on the side while the window
+  // opens. Not while the question is up: the box may be drawn by a process
+  // of its own, which must not be forked beside a working thread nor lose
+  // a descriptor to it.
+  mFont::PrepareOutlineFont(FirstView::kTitleText);
   MainForm = std::make_unique<frmMain>();
   ScreenSize(width, height);
   if (!base::IsTrue(

@@ -238,6 +238,15 @@ class Host {
   virtual int GetGlyphMetricsFloat(HDC dc, std::uint32_t first,
                                    std::uint32_t count,
                                    GLYPHMETRICSFLOAT* metrics) = 0;
+  // Says that `font` will be selected and asked for its records, and for
+  // the solids of the bytes of `codes` with this deviation and extrusion,
+  // soon. A host may find and prepare them meanwhile, out of the caller's
+  // way; the calls that ask for them give what they would have given, and
+  // raise as they would have raised, when they come. By default nothing.
+  virtual void PrepareFontOutlines(const FontRequest& font, const std::string& codes,
+                                   float deviation, float extrusion) {
+    (void)font, (void)codes, (void)deviation, (void)extrusion;
+  }
 
   // -- the picture box of a form --
   // Decodes a BMP file into the form's picture box; the box sizes itself to

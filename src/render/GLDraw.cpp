@@ -81,7 +81,7 @@ base::Bool16 RenderFrame() {
   // On top of the camera: the title stands at a fixed point of the world.
   glTranslatef(FirstView::kTitleX, FirstView::kTitleY, FirstView::kTitleZ);
   glColor3f(1.0f, 1.0f, 1.0f);
-  mFont::DrawCenteredText("Quorvale");
+  mFont::DrawCenteredText(FirstView::kTitleText);
   return base::True;
 }
 

@@ -33,6 +33,9 @@ host::FontRequest TitleFont() {
 
 namespace {
 
+// Every glyph list is built at the finest flattening and 0.2 units deep.
+constexpr float kDeviation = 0.0f, kExtrusion = 0.2f;
+
 // What the glyph lists of the current context are built from, kept from
 // the window's opening to its teardown: a glyph's solid is made only when
 // a text first draws it, since a title uses a handful of the 255 codes.
@@ -61,7 +64,7 @@ void BuildGlyphsOf(const std::string& codes) {
     // The record is the one already in GlyphMetrics; the copy keeps the
     // table as CreateOutlineFont left it.
     host::GLYPHMETRICSFLOAT metrics;
-    h.wglUseFontOutlinesA(FontDC, code, 1, FontListBase + code, 0.0f, 0.2f,
+    h.wglUseFontOutlinesA(FontDC, code, 1, FontListBase + code, kDeviation, kExtrusion,
                           host::WGL_FONT_POLYGONS, &metrics);
   }
 }
@@ -78,6 +81,10 @@ void CreateOutlineFont(frmMain& window) {
   // Codes 0 to 254 have their records at once; the list for 255 is
   // allocated but stays empty, and the others are filled when first drawn.
   h.GetGlyphMetricsFloat(FontDC, 0, 255, GlyphMetrics.data());
+}
+
+void PrepareOutlineFont(const std::string& text) {
+  host::Current().PrepareFontOutlines(TitleFont(), ToAnsi(text), kDeviation, kExtrusion);
 }
 
 void DeleteOutlineFont() {

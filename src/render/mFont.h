@@ -22,6 +22,10 @@ host::FontRequest TitleFont();
 // Reserves the 256 lists, makes and selects the title font and fills
 // GlyphMetrics; a glyph's list is filled the first time a text draws it.
 void CreateOutlineFont(frmMain& window);
+// Lets the host prepare, ahead of any window, what CreateOutlineFont and
+// the first drawing of `text` (UTF-8) will ask of it: the title font's
+// face and records and the solids of the text's glyphs.
+void PrepareOutlineFont(const std::string& text);
 // Deletes the 256 lists and releases the font of the window's opening.
 void DeleteOutlineFont();
 // Draws `text` (UTF-8, at most 32767 characters) centred along x on the

@@ -25,6 +25,9 @@ inline constexpr double kNearPlane = 0.1, kFarPlane = 100.0;
 // The window's client area when it opens, in pixels.
 inline constexpr int kWindowWidth = host::kFormClientWidth, kWindowHeight = host::kFormClientHeight;
 
+// The title's text.
+inline constexpr const char* kTitleText = "Quorvale";
+
 // The title's origin: the centre of its base line, in world units; its
 // letters face +z and are extruded 0.2 towards -z.
 inline constexpr float kTitleX = 1.7f, kTitleY = 1.2f, kTitleZ = 1.3f;

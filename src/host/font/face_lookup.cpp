@@ -9,6 +9,7 @@
 
 #include "base/values.h"
 #include "host/font/face_match.h"
+#include "host/font/font_prefetch.h"
 
 namespace host::font {
 namespace {
@@ -29,14 +30,16 @@ FT_Library Library() {
 }
 
 std::map<std::string, FaceMatch>& ResolvedRequests() {
-  static std::map<std::string, FaceMatch> resolved;
-  return resolved;
+  // Never destroyed, like the faces: a prefetch still running as the
+  // process exits may be using it (font_prefetch.h).
+  static auto* resolved = new std::map<std::string, FaceMatch>();
+  return *resolved;
 }
 
 using FaceKey = std::tuple<std::string, int, bool>;  // file, index, emboldened
 std::map<FaceKey, Face>& OpenFaces() {
-  static std::map<FaceKey, Face> faces;
-  return faces;
+  static auto* faces = new std::map<FaceKey, Face>();  // never destroyed, as above
+  return *faces;
 }
 
 const FaceMatch& MatchFor(const host::FontRequest& font) {
@@ -50,6 +53,7 @@ const FaceMatch& MatchFor(const host::FontRequest& font) {
 }  // namespace
 
 const Face& FaceFor(const host::FontRequest& font) {
+  AwaitFontPrefetch();  // the caches are the prefetch's while it runs
   const FaceMatch& m = MatchFor(font);
   const FaceKey key{m.file.path, m.file.index, m.embolden};
   auto& faces = OpenFaces();

@@ -10,6 +10,7 @@
 
 #include "base/cp1252.h"
 #include "base/values.h"
+#include "host/font/font_prefetch.h"
 
 namespace host::font {
 namespace {
@@ -23,8 +24,10 @@ struct Glyphs {
 
 // Faces are opened once and never move, so each is known by its address.
 std::map<const Face*, Glyphs>& Faces() {
-  static std::map<const Face*, Glyphs> faces;
-  return faces;
+  // Never destroyed: a prefetch still running as the process exits may be
+  // using it (font_prefetch.h).
+  static auto* faces = new std::map<const Face*, Glyphs>();
+  return *faces;
 }
 
 Glyphs& GlyphsOf(const Face& face) { return Faces()[&face]; }
@@ -347,6 +350,7 @@ GlyphMesh OutlineGlyph(const host::FontRequest& font, std::uint8_t code, float d
 }
 
 std::size_t TessellatedGlyphs() {
+  AwaitFontPrefetch();
   std::size_t n = 0;
   for (const auto& [face, glyphs] : Faces()) n += glyphs.shapes.size();
   return n;

@@ -12,8 +12,10 @@
 #include "host/posix/shader_cache.h"
 #include "host/sdl/crosshair.h"
 #include "host/sdl/display_modes.h"
+#include "host/sdl/gl_library.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/message_box.h"
+#include "host/sdl/no_input_method.h"
 
 namespace host::sdl {
 namespace {
@@ -63,7 +65,12 @@ bool SdlHost::Start(std::string* why) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  PreferEgl();
+  const bool videoStarted = [] {
+    const NoInputMethod keysOnly;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  if (!videoStarted) {
     if (why != nullptr) {
       *why = SDL_GetError();
       const auto named = [](const char* variable) {
@@ -94,8 +101,9 @@ bool SdlHost::Start(std::string* why) {
   // SDL lets the GL library go with the last GL window and loads it again,
   // probing the server's GL with a throw-away window and context, for the
   // next one: some 3 ms of every fullscreen toggle. Held from here, it
-  // stays. Where it cannot load, making the window fails as before.
-  glLoaded_ = SDL_GL_LoadLibrary(nullptr) == 0;
+  // stays. Where it cannot load, making the window fails as before. On
+  // X11 it is EGL's where the driver offers it (gl_library.h).
+  glLoaded_ = LoadGlLibrary();
   // Keys are read as keys; no input method should sit between them.
   SDL_StopTextInput();
   return true;
@@ -176,7 +184,6 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, pfd.cAlphaBits);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, pfd.cDepthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, pfd.cStencilBits);
   const int accum = pfd.cAccumBits / 4;
   SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, accum);
@@ -200,7 +207,23 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
     w = m.dmPelsWidth > 0 ? InUnits(m.dmPelsWidth) : b.w;
     h = m.dmPelsHeight > 0 ? InUnits(m.dmPelsHeight) : b.h;
   }
-  f.window = SDL_CreateWindow(f.caption.c_str(), x, y, w, h, flags);
+  int depths[3];
+  const int sizes = DepthSizesToAsk(pfd.cDepthBits, depths);
+  for (int i = 0; i < sizes && f.window == nullptr; ++i) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depths[i]);
+    f.window = SDL_CreateWindow(f.caption.c_str(), x, y, w, h, flags);
+  }
+  if (f.window != nullptr && GlThroughEgl() && !windowSystem_->EglWindowsAllowed(f.window)) {
+    windowSystem_->WindowGoing(f.window);
+    SDL_DestroyWindow(f.window);
+    f.window = nullptr;
+  }
+  // EGL without a window of this format, or not to be used: GLX, where no
+  // other window holds the library.
+  if (f.window == nullptr && FallBackToGlx()) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, pfd.cDepthBits);
+    f.window = SDL_CreateWindow(f.caption.c_str(), x, y, w, h, flags);
+  }
   return f.window != nullptr;
 }
 

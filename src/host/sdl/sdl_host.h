@@ -94,6 +94,10 @@ class SdlHost : public Host {
                           int format, GLYPHMETRICSFLOAT* metrics) override;
   int GetGlyphMetricsFloat(HDC dc, std::uint32_t first, std::uint32_t count,
                            GLYPHMETRICSFLOAT* metrics) override;
+  // Finds the face and makes the solids on a thread of their own
+  // (host/font/font_prefetch.h).
+  void PrepareFontOutlines(const FontRequest& font, const std::string& codes, float deviation,
+                           float extrusion) override;
 
   void LoadPicture(FormId form, const std::string& path) override;
   float PictureScaleWidth(FormId form) override;

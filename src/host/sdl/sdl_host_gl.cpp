@@ -2,6 +2,7 @@
 // host.
 #include <SDL2/SDL.h>
 
+#include "host/font/font_prefetch.h"
 #include "host/font/outline_font.h"
 #include "host/sdl/sdl_host.h"
 
@@ -169,6 +170,11 @@ int SdlHost::wglUseFontOutlinesA(HDC dc, std::uint32_t first, std::uint32_t coun
   if (font == fonts_.end() || SDL_GL_GetCurrentContext() == nullptr) return 0;
   return host::font::BuildOutlineFont(font->second, first, count, listBase, deviation, extrusion,
                                       format, metrics);
+}
+
+void SdlHost::PrepareFontOutlines(const FontRequest& font, const std::string& codes,
+                                  float deviation, float extrusion) {
+  host::font::PrefetchFont(font, codes, deviation, extrusion);
 }
 
 int SdlHost::GetGlyphMetricsFloat(HDC dc, std::uint32_t first, std::uint32_t count,

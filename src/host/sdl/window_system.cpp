@@ -18,6 +18,9 @@
 #if QUORVALE_HAVE_WEB
 #include "host/sdl/web/window_system_web.h"
 #endif
+#if QUORVALE_HAVE_WINDOWS
+#include "host/sdl/windows/window_system_windows.h"
+#endif
 
 namespace host::sdl {
 namespace {
@@ -33,6 +36,10 @@ struct Driver {
 // The drivers the host tries, in this order. A new one is a window system
 // in a folder of its own and a line here.
 constexpr Driver kDrivers[] = {
+#if QUORVALE_HAVE_WINDOWS
+    // Always there; first, since wine passes DISPLAY on to its programs.
+    {"windows", nullptr, MakeWindowsWindowSystem},
+#endif
 #if QUORVALE_HAVE_WEB
     {"emscripten", nullptr, MakeWebWindowSystem},
 #endif

@@ -73,6 +73,12 @@ class WindowSystem {
   // The clock the swaps are paced on; by default the system's monotonic one.
   virtual PaceClock& Clock();
 
+  // Whether GL windows on the display of `window` (a GL window just made)
+  // may draw through EGL: where the display offers GL only that way, the
+  // host gives EGL up, and the window fails as it would without. By
+  // default true.
+  virtual bool EglWindowsAllowed(SDL_Window*) { return true; }
+
   // Called once `gl` has been made current on `window`; false when the
   // context cannot serve the program after all. By default true.
   virtual bool ContextCurrent(SDL_Window* window, SDL_GLContext gl);

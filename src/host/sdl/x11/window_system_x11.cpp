@@ -2,7 +2,9 @@
 
 #include "host/sdl/x11/box_watch.h"
 #include "host/sdl/x11/display_refresh.h"
+#include "host/sdl/x11/egl_surfaces.h"
 #include "host/sdl/x11/frame_extents.h"
+#include "host/sdl/x11/glx_offered.h"
 #include "host/sdl/x11/held_keys.h"
 
 namespace host::sdl {
@@ -39,6 +41,22 @@ class X11WindowSystem : public WindowSystem {
   std::optional<bool> KeyHeld(SDL_Window* window, SDL_Keycode key) override {
     return X11KeyHeld(window, key);
   }
+
+  bool ContextCurrent(SDL_Window* window, SDL_GLContext gl) override {
+    eglSurfaces_.Current(window);
+    return WindowSystem::ContextCurrent(window, gl);
+  }
+
+  void WindowGoing(SDL_Window* window) override { eglSurfaces_.Going(window); }
+
+  bool EglWindowsAllowed(SDL_Window* window) override {
+    if (!glxOffered_) glxOffered_ = X11OffersGlx(window);  // the server keeps it or not
+    return *glxOffered_;
+  }
+
+ private:
+  EglSurfaces eglSurfaces_;
+  std::optional<bool> glxOffered_;
 };
 
 }  // namespace
