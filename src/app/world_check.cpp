@@ -10,6 +10,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "world/materials.h"
+#include "world/start.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -41,6 +42,10 @@ void CheckAll(std::ostream& out) {
         << (m.runs.size() == 1 ? " run" : " runs") << '\n';
   for (const world_materials::Picture& p : m.pictures)
     out << p.path << ": " << p.width << " x " << p.height << '\n';
+  const world_start::Start& start = world_start::Loaded;
+  if (start.present)
+    out << host::ResolvePath(world_start::kStartPath) << ": at " << start.x << " " << start.z
+        << ", facing " << start.facing << '\n';
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dudes/mGameSetup.h"
 
 #include "world/first_view.h"
+#include "world/start.h"
 
 namespace mGameSetup {
 
@@ -34,6 +35,13 @@ void SetupPlayer() {
   d.X = FirstView::kStartX;
   d.Y = FirstView::kStartY;
   d.Z = FirstView::kStartZ;
+  // A world that sets its own start (one made from a large model).
+  const world_start::Start& start = world_start::Loaded;
+  if (start.present) {
+    d.maBearing(start.facing);
+    d.X = start.x;
+    d.Z = start.z;
+  }
   // At rest: the flags, maMod and maArg keep their constructed values.
 }
 

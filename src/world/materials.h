@@ -57,7 +57,8 @@ extern std::vector<std::uint32_t> TextureNames;
 // and every picture it names are checked and decoded before anything
 // changes, so a fault (a run past the world's triangles, a picture too
 // large) is a run-time error naming the file and line, and nothing is
-// drawn with half of it. Without the file, Loaded is empty.
+// drawn with half of it. Without the file, Loaded is empty. The world's
+// start (world_start::LoadStart) is read first, with the same care.
 void LoadMaterials();
 
 // The texture objects of Loaded's pictures in the current GL context; no

@@ -6,6 +6,7 @@
 #include "base/values.h"
 #include "host/files.h"
 #include "world/materials.h"
+#include "world/start.h"
 #include "world/world.h"
 
 namespace world_materials {
@@ -222,6 +223,8 @@ class Reader {
 
 void LoadMaterials() {
   Loaded = Materials{};
+  // The start an import may set comes with the looks it writes.
+  world_start::LoadStart();
   if (!host::PathExists(kMaterialsPath)) return;
   Reader reader;
   Materials m = reader.Read(OGLUtils::TriangleCount);

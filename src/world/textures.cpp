@@ -181,11 +181,14 @@ void PictureToPixels(host::FormId pictureBox, PixelArray& pixels, std::int32_t& 
   const std::size_t w = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
   pixels.assign(3 * w * rows, 0);
   std::uint8_t* out = pixels.data();
-  for (std::size_t x = 0; x < w; ++x) {
-    for (std::size_t y = 0; y < rows; ++y) {
+  // Row by row, as the host keeps the picture and as the pixels are laid
+  // out: column by column every point is a cache line of its own.
+  for (std::size_t y = 0; y < rows; ++y) {
+    std::uint8_t* row = out + 3 * w * (rows - y - 1);
+    for (std::size_t x = 0; x < w; ++x) {
       std::uint32_t colour =
           h.PicturePoint(pictureBox, static_cast<float>(x), static_cast<float>(y));
-      std::uint8_t* p = out + 3 * (x + w * (rows - y - 1));
+      std::uint8_t* p = row + 3 * x;
       p[0] = static_cast<std::uint8_t>(colour);
       p[1] = static_cast<std::uint8_t>(colour >> 8);
       p[2] = static_cast<std::uint8_t>(colour >> 16);

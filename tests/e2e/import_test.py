@@ -215,6 +215,8 @@ def body(s, importer):
         picture = first_view(s, alone, "clear-" + name)
         check_clear_of_title(s, "the " + label, picture, bare)
 
+    large_model_moves_the_start(s, importer, empty, bare)
+
     # With its floor, as imported by default: the picture of the README.
     os.makedirs(os.path.join(tmp, "models"))
     house = os.path.join(tmp, "models", "my house.obj")
@@ -231,6 +233,60 @@ def body(s, importer):
                 % imported_house.changed_fraction(alone))
 
     installed(s, model, house, imported_house)
+
+
+def box_obj(sx, sy, sz):
+    """A closed box from the origin as an OBJ file."""
+    lines = []
+    for n, tri in enumerate(box_facets(sx, sy, sz)):
+        lines += ["v %g %g %g" % p for p in tri]
+        lines.append("f %d %d %d" % (3 * n + 1, 3 * n + 2, 3 * n + 3))
+    return "\n".join(lines) + "\n"
+
+
+def in_title(picture, bare_default, bare):
+    """The share of the model's silhouette (against `bare`) inside the
+    title's box as the empty world `bare_default` shows it."""
+    seen = silhouette(picture, bare)
+    x0, y0, x1, y1 = title_box(bare_default)
+    return sum(1 for x, y in seen if x0 <= x <= x1 and y0 <= y <= y1) / max(1, len(seen))
+
+
+def large_model_moves_the_start(s, importer, empty, bare):
+    """A model 20 x 12 x 30 at --scale 1 cannot stand clear of the title
+    from the usual start: the import sets the world's start back and aside
+    (data/start.txt), and from there the model is whole, the title not over
+    it. Without that file the same world hides much of it behind the title."""
+    tmp = s.server.tmp
+    church = os.path.join(tmp, "church.obj")
+    with open(church, "w") as f:
+        f.write(box_obj(20, 12, 30))
+    alone = os.path.join(tmp, "church-alone")
+    done = subprocess.run([importer, "--no-floor", "--scale", "1", church, alone],
+                          capture_output=True, text=True, timeout=60)
+    start = os.path.join(alone, "data", "start.txt")
+    if not s.check(done.returncode == 0 and os.path.isfile(start),
+                   "the large model imports with a start of its own: %s / %s"
+                   % (done.stdout.strip(), done.stderr.strip())):
+        return
+    s.check("the player starts at " in done.stdout, "the import says the start moved: %r" % done.stdout)
+    # The empty world seen from the same start: the title where it always
+    # stands, seen from there.
+    there = os.path.join(tmp, "empty-world-moved-start")
+    shutil.copytree(empty, there)
+    shutil.copy(start, os.path.join(there, "data", "start.txt"))
+    bare_there = first_view(s, there, "empty-first-view-moved-start")
+    s.check_changed(bare, bare_there, "a world's start file moves the first view")
+    picture = first_view(s, alone, "clear-large-model")
+    check_clear_of_title(s, "the large model", picture, bare_there)
+    # The same world without its start: from the usual start the title
+    # hides far more of it.
+    usual = os.path.join(tmp, "church-usual-start")
+    shutil.copytree(alone, usual)
+    os.remove(os.path.join(usual, "data", "start.txt"))
+    hidden = in_title(first_view(s, usual, "large-model-usual-start"), bare, bare)
+    s.check(hidden > 0.15, "from the usual start the title's box covers much of the large model "
+            "(%.2f)" % hidden)
 
 
 def listing(folder):

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,80 @@ TEST_F(ImportPlacementTest, AGivenScaleStandsAheadInsideTheFarPlaneOrSaysWhyNot)
                          "stand ahead of the player nearer than the far clipping plane (100 units)"),
             std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(ImportPlacementTest, ALargeModelAtAGivenScaleMovesTheStartNeverTheTitle) {
+  // 20 x 12 x 30 at scale 1: from the usual start no spot inside the far
+  // plane shows it whole with the title's box off it.
+  fs::path church = Model("church.obj", import_fixtures::BoxObj(20, 12, 30));
+  auto model = WithoutFloor(Imported(church, {"--scale", "1"}));
+  ASSERT_FALSE(model.empty());
+  EXPECT_NEAR(BoxOf(model).Side(1), 12, 1e-5);
+  const fs::path startFile = out_ / "data" / "start.txt";
+  ASSERT_TRUE(fs::exists(startFile)) << last_.out;
+  EXPECT_NE(last_.out.find("; the player starts at "), std::string::npos) << last_.out;
+  // The start the game reads back, and the view from it: every corner in
+  // the window and between the planes, the model's box and the title's
+  // apart on the screen within the silhouette's allowance.
+  std::ifstream in(startFile);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  quorvale_import::StartPoint from;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find("AT "), "AT %lf %lf\nFACING %lf", &from.x, &from.z,
+                        &from.facing), 3) << text;
+  EXPECT_EQ(from.facing, FirstView::kFacingDegrees) << "the bearing is kept";
+  EXPECT_GT(std::hypot(from.x - FirstView::kStartX, from.z - FirstView::kStartZ), 0.5);
+  Box box = BoxOf(model);
+  quorvale_import::Rect seen{1e9, 1e9, -1e9, -1e9};
+  for (int i = 0; i < 8; ++i) {
+    auto v = quorvale_import::ProjectInFirstView(
+        {i & 1 ? box.max[0] : box.min[0], i & 2 ? box.max[1] : box.min[1], i & 4 ? box.max[2] : box.min[2]},
+        from);
+    EXPECT_TRUE(std::fabs(v.x) < 1 && std::fabs(v.y) < 1 && v.depth > 0.1 && v.depth < 100)
+        << "corner " << i << " lands at " << v.x << ", " << v.y << " depth " << v.depth;
+    seen = {std::min(seen.minX, v.x), std::min(seen.minY, v.y), std::max(seen.maxX, v.x),
+            std::max(seen.maxY, v.y)};
+  }
+  const quorvale_import::Rect title = quorvale_import::TitleRectInFirstView(from);
+  const quorvale_import::Rect both{std::max(seen.minX, title.minX), std::max(seen.minY, title.minY),
+                                   std::min(seen.maxX, title.maxX), std::min(seen.maxY, title.maxY)};
+  EXPECT_LE(both.Area(), 0.1 * seen.Area());
+  const auto fromThere = quorvale_import::SeenInFirstView(model, from);
+  EXPECT_TRUE(fromThere.whole);
+  EXPECT_LE(fromThere.inTitle, 0.1);
+  // From the usual start the same world would hide it behind the title.
+  EXPECT_GT(quorvale_import::SeenInFirstView(model).inTitle, 0.1);
+  // The floor reaches under the start.
+  const std::vector<WorldTriangle> world = LoadWorldIn(out_);
+  Box floor = BoxOf({world.end() - 2, world.end()});
+  EXPECT_TRUE(floor.min[0] < from.x && from.x < floor.max[0] && floor.min[2] < from.z &&
+              from.z < floor.max[2]);
+
+  // Another world's start is not overwritten without --force, and a model
+  // that needs none imported with --force leaves none behind.
+  fs::path room = Model("room.obj", import_fixtures::BoxRoomObj());
+  fs::remove(out_ / "data" / "world.txt");
+  auto run = Import({room.string(), out_.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("start.txt already exists; --force replaces it"), std::string::npos) << run.err;
+  run = Import({"--force", room.string(), out_.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(startFile));
+  // A model that stands clear from the usual start keeps it.
+  Imported(room, {"--scale", "0.5"});
+  EXPECT_FALSE(fs::exists(startFile));
+}
+
+TEST_F(ImportPlacementTest, ATitleBehindTheEyeCoversNothingAndOneAcrossItCoversAll) {
+  // Past the title's back, facing away from it.
+  quorvale_import::StartPoint past;
+  past.z = FirstView::kTitleMinZ - 1;
+  past.facing = 0;
+  EXPECT_EQ(quorvale_import::TitleRectInFirstView(past).Area(), 0);
+  // Standing inside its box.
+  quorvale_import::StartPoint inside;
+  inside.x = FirstView::kTitleX;
+  inside.z = FirstView::kTitleZ - 0.1;
+  EXPECT_EQ(quorvale_import::TitleRectInFirstView(inside).Area(), 4);
 }
 
 TEST_F(ImportPlacementTest, AnOffsetSetsTheLowestPointAtItsHeight) {

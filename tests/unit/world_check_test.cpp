@@ -93,6 +93,24 @@ TEST_F(WorldCheckTest, AWorldsOwnLooksGetALineOfTheirOwnAndTheirFaultsTheBoxsLin
   ExpectNoWindow();
 }
 
+TEST_F(WorldCheckTest, AWorldsOwnStartGetsALineAndItsFaultsTheBoxsLine) {
+  Write("data/world.txt", kTwoTriangles);
+  ShippedPictures();
+  Write("data/start.txt", "START 1\nAT 0.781 -7.5\nFACING 25\n");
+  EXPECT_EQ(Check(), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "data/world.txt: 2 triangles\n"
+            "data/ODD.BMP: 64 x 32\n"
+            "data/LIGHTS.BMP: 16 x 16\n"
+            "data/start.txt: at 0.781 -7.5, facing 25\n");
+  out_.str("");
+  Write("data/start.txt", "START 1\nAT 0.781 -7.5\nFACING east\n");
+  EXPECT_EQ(Check(), 1);
+  EXPECT_NE(err_.str().find("data/start.txt"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("the facing \"east\" is not a number"), std::string::npos) << err_.str();
+  ExpectNoWindow();
+}
+
 TEST_F(WorldCheckTest, NamesTheFilesAsTheyAreWrittenOnDisk) {
   fs::remove("data");
   fs::create_directory("Data");

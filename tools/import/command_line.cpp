@@ -12,6 +12,7 @@
 #include "import_error.h"
 #include "import_report.h"
 #include "materials_writer.h"
+#include "start_writer.h"
 #include "model_reader.h"
 #include "options_parser.h"
 #include "pictures.h"
@@ -124,6 +125,7 @@ std::string Import(const Options& options, const fs::path& shipped, std::string*
   const bool looks = model.looks.Any();
   MaterialFiles materials;
   if (looks) materials = MaterialsFor(model.looks, options.model.filename().string());
+  const fs::path startPath = FindIgnoringCase(data, kStartFile).value_or(data / kStartFile);
   std::vector<fs::path> lookPaths;
   for (const auto& [name, bytes] : materials.pictures)
     lookPaths.push_back(FindIgnoringCase(data, name).value_or(data / name));
@@ -134,6 +136,9 @@ std::string Import(const Options& options, const fs::path& shipped, std::string*
         throw ImportError(Shown(p.string()) + " already exists; --force replaces it");
     if (fs::exists(fs::symlink_status(materialsPath, ec)))
       throw ImportError(Shown(materialsPath.string()) + " already exists; --force replaces it");
+    // Another world's start would set the player somewhere in this one.
+    if (fs::exists(fs::symlink_status(startPath, ec)))
+      throw ImportError(Shown(startPath.string()) + " already exists; --force replaces it");
   }
 
   Made made;
@@ -162,6 +167,16 @@ std::string Import(const Options& options, const fs::path& shipped, std::string*
     fs::remove(materialsPath, ec);
     if (ec)
       throw ImportError(Shown(materialsPath.string()) + ": cannot remove the old world's looks: " +
+                        ec.message());
+  }
+  if (placement.start) {
+    const bool existed = fs::exists(fs::symlink_status(startPath, ec));
+    WriteWhole(startPath, StartText(*placement.start, options.model.filename().string()), true);
+    if (!existed) made.File(startPath);
+  } else if (fs::exists(fs::symlink_status(startPath, ec))) {
+    fs::remove(startPath, ec);
+    if (ec)
+      throw ImportError(Shown(startPath.string()) + ": cannot remove the old world's start: " +
                         ec.message());
   }
   const bool worldExisted = fs::exists(fs::symlink_status(world, ec));

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-#include "world/first_view.h"
-
 namespace quorvale_import {
 
-std::vector<OGLUtils::WorldTriangle> FloorUnder(const Bounds& placed) {
+std::vector<OGLUtils::WorldTriangle> FloorUnder(const Bounds& placed, const StartPoint& start) {
   const double sx = placed.max[0] - placed.min[0], sz = placed.max[2] - placed.min[2];
   const double margin = std::max({sx, sz, 5.0});
   const double largest = std::max({sx, sz, placed.max[1] - placed.min[1]});
-  double x0 = std::min(placed.min[0] - margin, FirstView::kStartX - 2);
-  double x1 = std::max(placed.max[0] + margin, FirstView::kStartX + 2);
-  double z0 = std::min(placed.min[2] - margin, FirstView::kStartZ - 2);
-  double z1 = std::max(placed.max[2] + margin, FirstView::kStartZ + 2);
+  double x0 = std::min(placed.min[0] - margin, start.x - 2);
+  double x1 = std::max(placed.max[0] + margin, start.x + 2);
+  double z0 = std::min(placed.min[2] - margin, start.z - 2);
+  double z1 = std::max(placed.max[2] + margin, start.z + 2);
   const float y = static_cast<float>(placed.min[1] - largest * 1e-3);
   // The picture's coordinates are made by the program, not read: u, v as
   // the plain ground plan.

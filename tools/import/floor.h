@@ -15,6 +15,6 @@ inline constexpr std::size_t kFloorTriangles = 2;
 // point, a little below it (a thousandth of the model's size) so that a
 // flat bottom does not flicker against it, covering the footprint with as
 // much again on every side (at least 5 units) and the player's start.
-std::vector<OGLUtils::WorldTriangle> FloorUnder(const Bounds& placed);
+std::vector<OGLUtils::WorldTriangle> FloorUnder(const Bounds& placed, const StartPoint& start = {});
 
 }  // namespace quorvale_import

@@ -26,6 +26,9 @@ std::string ImportLine(const ImportFacts& f) {
   line += " written to " + Shown(f.world) + " at scale " + Brief(f.placement.scale) +
           ", offset " + Brief(f.placement.offset[0]) + "," + Brief(f.placement.offset[1]) + "," +
           Brief(f.placement.offset[2]) + "; " + f.up;
+  if (f.placement.start)
+    line += "; the player starts at " + Brief(f.placement.start->x) + "," +
+            Brief(f.placement.start->z) + " to see it whole, clear of the title (start.txt)";
   if (f.looks)
     line += "; its own looks in " + std::to_string(f.looksRuns) + (f.looksRuns == 1 ? " run" : " runs") +
             (f.looksPictures == 0 ? ""

@@ -22,7 +22,7 @@ Placement PlaceAsAsked(const Options& options, double metresPerUnit, bool floor,
   Apply(placement, triangles);
   kept = triangles.size();  // the model's own, without the floor
   if (floor)
-    for (const auto& t : FloorUnder(BoundsOf(triangles))) triangles.push_back(t);
+    for (const auto& t : FloorUnder(BoundsOf(triangles), placement.start.value_or(StartPoint{}))) triangles.push_back(t);
   return placement;
 }
 

@@ -1,11 +1,16 @@
 #include "host/posix/helper_thread.h"
 
-#include <limits.h>
-
 #include <algorithm>
 #include <utility>
 
 namespace host {
+namespace {
+
+// Above every system's least (PTHREAD_STACK_MIN, where there is one;
+// Windows rounds a reservation up to 64 KiB anyway).
+constexpr std::size_t kSmallestStack = 64u << 10;
+
+}  // namespace
 
 HelperThread::~HelperThread() { Join(); }
 
@@ -19,7 +24,7 @@ bool HelperThread::Start(std::function<void()> body, std::size_t stackBytes) {
   body_ = std::move(body);
   pthread_attr_t attributes;
   if (::pthread_attr_init(&attributes) != 0) return false;
-  ::pthread_attr_setstacksize(&attributes, std::max<std::size_t>(stackBytes, PTHREAD_STACK_MIN));
+  ::pthread_attr_setstacksize(&attributes, std::max(stackBytes, kSmallestStack));
   started_ = ::pthread_create(&thread_, &attributes, Run, this) == 0;
   ::pthread_attr_destroy(&attributes);
   if (!started_) body_ = nullptr;
