@@ -5,6 +5,7 @@
 
 #include "base/values.h"
 #include "host/files.h"
+#include "world/data_lines.h"
 #include "world/materials.h"
 #include "world/start.h"
 #include "world/world.h"
@@ -33,9 +34,10 @@ bool NameIsPlain(std::string_view name) {
   return true;
 }
 
-class Reader {
+// A line of this file is a handful of short words: more than 16 is damage.
+class Reader : world_files::DataLines {
  public:
-  Reader() : file_(kMaterialsPath), path_(file_.Path()) {}
+  Reader() : DataLines(kMaterialsPath, 16) {}
 
   Materials Read(int triangles) {
     if (file_.Size() > kLargestFile)
@@ -102,35 +104,6 @@ class Reader {
     while (DataLine(line))
       Fail(base::ErrorKind::BadFileMode, "the file goes on after its last run");
     file_.Close();
-  }
-
-  [[noreturn]] void Fail(base::ErrorKind kind, const std::string& why) {
-    base::Raise(kind, why, path_, file_.LineNumber());
-  }
-
-  bool DataLine(std::string_view& line) {
-    for (;;) {
-      bool cut = false;
-      if (!file_.ReadLineView(line, cut)) return false;
-      if (cut) file_.RaiseLineTooLong();
-      if (!line.empty() && line[0] == '/') continue;
-      if (line.find_first_not_of(' ') == std::string_view::npos) continue;
-      return true;
-    }
-  }
-
-  std::vector<std::string> Next(const std::string& wanted) {
-    std::string_view line;
-    if (!DataLine(line))
-      base::Raise(base::ErrorKind::InputPastEndOfFile, "the file ends before " + wanted, path_,
-                  file_.LineNumber());
-    // A line of this file is a handful of short words: more than 16 is
-    // damage, and no list of them is built.
-    std::size_t words = 0;
-    for (std::size_t i = 0; i < line.size(); ++i)
-      if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) ++words;
-    if (words > 16) Fail(base::ErrorKind::Overflow, "the line holds more than 16 words");
-    return OGLUtils::SplitTokens(std::string(line), ' ');
   }
 
   // A line of nine colour parts, read in place: a world may hold
@@ -215,8 +188,6 @@ class Reader {
     return p;
   }
 
-  host::TextInput file_;
-  std::string path_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/values.h"
 #include "host/files.h"
+#include "world/data_lines.h"
 #include "world/start.h"
 #include "world/world.h"
 
@@ -15,9 +16,10 @@ Start Loaded;
 
 namespace {
 
-class Reader {
+// Three short lines of at most four words.
+class Reader : world_files::DataLines {
  public:
-  Reader() : file_(kStartPath), path_(file_.Path()) {}
+  Reader() : DataLines(kStartPath, 4) {}
 
   Start Read() {
     if (file_.Size() > kLargestFile)
@@ -49,33 +51,6 @@ class Reader {
   // Three short lines and comments: anything much larger is not a start.
   static constexpr std::uint64_t kLargestFile = 64u << 10;
 
-  [[noreturn]] void Fail(base::ErrorKind kind, const std::string& why) {
-    base::Raise(kind, why, path_, file_.LineNumber());
-  }
-
-  bool DataLine(std::string_view& line) {
-    for (;;) {
-      bool cut = false;
-      if (!file_.ReadLineView(line, cut)) return false;
-      if (cut) file_.RaiseLineTooLong();
-      if (!line.empty() && line[0] == '/') continue;
-      if (line.find_first_not_of(' ') == std::string_view::npos) continue;
-      return true;
-    }
-  }
-
-  std::vector<std::string> Next(const std::string& wanted) {
-    std::string_view line;
-    if (!DataLine(line))
-      base::Raise(base::ErrorKind::InputPastEndOfFile, "the file ends before " + wanted, path_,
-                  file_.LineNumber());
-    std::size_t words = 0;
-    for (std::size_t i = 0; i < line.size(); ++i)
-      if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) ++words;
-    if (words > 4) Fail(base::ErrorKind::Overflow, "the line holds more than 4 words");
-    return OGLUtils::SplitTokens(std::string(line), ' ');
-  }
-
   // A decimal number, with an optional sign, point and exponent; no
   // infinities, no NaN, no hexadecimal.
   double Number(const std::string& text, double most, const char* what) {
@@ -96,8 +71,6 @@ class Reader {
     return value;
   }
 
-  host::TextInput file_;
-  std::string path_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "confined_io.h"
+#include "descriptor_io.h"
 #include "import_error.h"
 #include "picture_decoder.h"
 
@@ -27,19 +28,6 @@ std::uint8_t Byte(float value) {
   if (!(value > 0)) return 0;  // NaN too
   if (value >= 1) return 255;
   return static_cast<std::uint8_t>(std::lround(value * 255.0f));
-}
-
-std::string ReadWhole(int fd, std::uint64_t size) {
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return bytes;
 }
 
 }  // namespace
@@ -96,7 +84,7 @@ struct LookReader::Impl {
       ::close(fd);
       throw ImportError("larger than 64 MiB");
     }
-    std::string bytes = ReadWhole(fd, size);
+    std::string bytes = ReadUpTo(fd, size);
     ::close(fd);
     return bytes;
   }

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "confined_io.h"
+#include "descriptor_io.h"
 #include "import_error.h"
 #include "known_formats.h"
 #include "reader_child.h"
@@ -289,18 +290,6 @@ struct ReplyHeader {
   std::uint32_t upBytes = 0, errorBytes = 0, notReadBytes = 0;
 };
 constexpr std::size_t kMaxReplyText = 4096;
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 int Answer(int fd, const Model& model, std::string error) {
   std::string up = model.up.substr(0, kMaxReplyText);

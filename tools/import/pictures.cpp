@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/values.h"
+#include "descriptor_io.h"
 #include "host/box_line.h"
 #include "host/host.h"
 #include "host/picture/bmp.h"
@@ -40,28 +41,9 @@ std::string ReadPictureFile(const std::filesystem::path& path) {
     ::close(fd);
     throw ImportError(name + ": larger than any picture the importer takes (256 MiB)");
   }
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  std::string bytes = ReadUpTo(fd, static_cast<std::uint64_t>(st.st_size));
   ::close(fd);
-  bytes.resize(done);
   return bytes;
-}
-
-bool WriteAll(int fd, const char* p, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
