@@ -42,18 +42,8 @@ std::unique_ptr<sdl::WindowSystem> MakeKeepingWindows(const char*) {
   return std::make_unique<KeepingWindows>();
 }
 
-class KeyLog : public testing_support::NoEvents {
- public:
-  std::vector<std::string> calls;
-  void Form_KeyDown(std::int16_t key, std::int16_t) override {
-    calls.push_back("KeyDown " + std::to_string(key));
-  }
-  void Form_KeyUp(std::int16_t key, std::int16_t) override {
-    calls.push_back("KeyUp " + std::to_string(key));
-  }
-};
-
-using Calls = std::vector<std::string>;
+using testing_support::Calls;
+using testing_support::KeyLog;
 
 struct Key {
   Uint32 type;
