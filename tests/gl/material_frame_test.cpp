@@ -129,7 +129,9 @@ TEST_F(MaterialFrameTest, EachRunWearsItsOwnLookAndTheRestTheWorldsPicture) {
     // The wall fills the view; its halves meet on a diagonal.
     const int first = Count(rgb, c.first), second = c.first == c.second ? 0 : Count(rgb, c.second);
     EXPECT_GT(first, all / 8);
-    if (c.first != c.second) EXPECT_GT(second, all / 8);
+    if (c.first != c.second) {
+      EXPECT_GT(second, all / 8);
+    }
     EXPECT_EQ(first + second, all) << "nothing but the two looks";
     // What follows the runs finds the state the world's drawing left.
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));

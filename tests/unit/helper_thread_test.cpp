@@ -5,6 +5,7 @@
 #include "host/posix/helper_thread.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <atomic>
 #include <fstream>
 #include <string>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -51,15 +50,25 @@ TEST(HelperThread, RunsItsBodyAndJoins) {
 }
 
 #if QUORVALE_AS_LIMITED
+// Whether a thread with a stack of `bytes` starts (and is joined).
+bool ThreadOfStackStarts(std::size_t bytes) {
+  pthread_attr_t attributes;
+  if (::pthread_attr_init(&attributes) != 0) return false;
+  ::pthread_attr_setstacksize(&attributes, bytes);
+  pthread_t thread{};
+  const bool started =
+      ::pthread_create(&thread, &attributes, [](void*) -> void* { return nullptr; }, nullptr) == 0;
+  ::pthread_attr_destroy(&attributes);
+  if (started) ::pthread_join(thread, nullptr);
+  return started;
+}
+
 // In a child whose address space may grow by a few MiB only: a thread of
-// the default stack (8 MiB where the stack limit is the usual one) cannot
-// start, a helper can, and one asked for more than is left reports that
-// it did not start without running its body.
+// the usual default stack (8 MiB, as the main thread's usual limit makes
+// it; asked for in full, so that the machine's own limit does not matter)
+// cannot start, a helper can, and one asked for more than is left reports
+// that it did not start without running its body.
 TEST(HelperThread, StartsWhereADefaultThreadCannot) {
-  rlimit stack{};
-  ASSERT_EQ(::getrlimit(RLIMIT_STACK, &stack), 0);
-  if (stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur < (4u << 20))
-    GTEST_SKIP() << "the default thread stack is small here; nothing to show";
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -68,12 +77,7 @@ TEST(HelperThread, StartsWhereADefaultThreadCannot) {
     const long long now = VmSizeBytes();
     rlimit tight{static_cast<rlim_t>(now + (3 << 20)), static_cast<rlim_t>(now + (3 << 20))};
     if (now < 0 || ::setrlimit(RLIMIT_AS, &tight) != 0) ::_exit(64);
-    try {
-      std::thread t([] {});
-      t.join();
-      failed |= 1;  // the default stack fit after all: the limit shows nothing
-    } catch (const std::system_error&) {
-    }
+    if (ThreadOfStackStarts(8u << 20)) failed |= 1;  // the limit shows nothing
     std::atomic<int> ran{0};
     {
       host::HelperThread helper;

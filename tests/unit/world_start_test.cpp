@@ -94,7 +94,9 @@ TEST_F(WorldStartTest, EveryFaultNamesTheFileAndLineAndLeavesTheUsualStart) {
       const std::string box = e.BoxText();
       EXPECT_NE(box.find(c.says), std::string::npos) << box << " / " << e.Detail();
       EXPECT_EQ(e.File(), "data/start.txt") << box;
-      if (c.line > 0) EXPECT_EQ(e.Line(), c.line) << box;
+      if (c.line > 0) {
+        EXPECT_EQ(e.Line(), c.line) << box;
+      }
     }
     EXPECT_FALSE(world_start::Loaded.present);
   }
