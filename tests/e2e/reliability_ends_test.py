@@ -14,7 +14,7 @@ import signal
 import tempfile
 
 from no_display_test import run_without_display, unused_display
-from reliability_signals_test import PROMPTLY, box_children, ends_by
+from reliability_signals_test import PROMPTLY, ends_by
 from scenario import Scenario, xdrive
 
 DESCRIPTOR_LIMITS = (8, 10)
@@ -39,13 +39,13 @@ def box_child_on_sigkill(s):
     program all the same, and no box is left on the screen."""
     game = s.start()
     game.wait_question()
-    children = xdrive.poll("the question's own process", lambda: box_children(game.proc.pid),
+    children = xdrive.poll("the question's own process", lambda: xdrive.child_pids(game.proc.pid),
                            timeout=PROMPTLY)
     os.kill(game.proc.pid, signal.SIGKILL)
     game.wait_exit(timeout=PROMPTLY)
     try:
         xdrive.poll("the box's process to go with the program",
-                    lambda: all(gone(pid) for pid in children), timeout=PROMPTLY)
+                    lambda: all(xdrive.gone(pid) for pid in children), timeout=PROMPTLY)
     except xdrive.DriveError:
         s.fail("the question's process outlives a killed program: %r" % children)
     try:
@@ -55,14 +55,6 @@ def box_child_on_sigkill(s):
         s.fail("the question stays on the screen after the program was killed")
     game.close()
     s.game = None
-
-
-def gone(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
 
 
 def both_displays_dead(s):

@@ -76,21 +76,13 @@ def during_error_box_over_window(s, sig):
     game.close()
 
 
-def box_children(pid):
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            return [int(p) for p in f.read().split()]
-    except OSError:
-        return []
-
-
 def during_unresponsive_box(s, sig):
     """SDL draws its box from a child process and waits for it: a child
     that no longer responds (stopped here) cannot be asked to close, and
     the signal must end the program all the same."""
     game = s.start()
     game.wait_question()
-    children = box_children(game.proc.pid)
+    children = xdrive.child_pids(game.proc.pid)
     s.check(len(children) == 1, "the question is drawn by a child process, not %r" % children)
     for child in children:
         os.kill(child, signal.SIGSTOP)

@@ -14,15 +14,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using import_fixtures::At32;
 using import_fixtures::Import;
 using import_fixtures::ReadFile;
 using import_fixtures::WriteFile;
-
-std::uint32_t At32(const std::string& b, std::size_t at) {
-  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
-         static_cast<unsigned char>(b[at + 2]) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
 
 // Two quads: one of a colour, one with a texture named as a Windows tool
 // writes it, below the model's folder.

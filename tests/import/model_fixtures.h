@@ -2,16 +2,23 @@
 // on them in-process.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "world/world.h"
 
 namespace import_fixtures {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// The little-endian 32-bit number at `at` in a file's bytes.
+inline std::uint32_t At32(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(
+      base::LittleEndian32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
+}
 
 // A room 5 wide (x), 2.5 high (y) and 5 deep (z) with a corner at the
 // origin: floor, ceiling and four walls as quads, and a square pillar of

@@ -14,22 +14,6 @@ from wayland_scenario import Scenario, xdrive
 PROMPTLY = 10.0  # seconds: a generous margin, nowhere near the machine's speed
 
 
-def children(pid):
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            return [int(p) for p in f.read().split()]
-    except OSError:
-        return []
-
-
-def gone(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
-
-
 def compositor_goes(s, what):
     """Kills the compositor; the program must end of itself with status 1 and
     a message naming the compositor."""
@@ -70,13 +54,13 @@ def during_f1(s):
 def box_child_on_sigkill(s):
     game = s.start()
     game.wait_question()
-    boxes = xdrive.poll("the question's own process", lambda: children(game.proc.pid),
+    boxes = xdrive.poll("the question's own process", lambda: xdrive.child_pids(game.proc.pid),
                         timeout=PROMPTLY)
     os.kill(game.proc.pid, signal.SIGKILL)
     game.wait_exit(timeout=PROMPTLY)
     try:
         xdrive.poll("the box's process to go with the program",
-                    lambda: all(gone(pid) for pid in boxes), timeout=PROMPTLY)
+                    lambda: all(xdrive.gone(pid) for pid in boxes), timeout=PROMPTLY)
     except xdrive.DriveError:
         s.fail("the question's process outlives a killed program: %r" % boxes)
     try:

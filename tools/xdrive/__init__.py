@@ -9,11 +9,11 @@ close the way a window manager's close button does.
 """
 
 from xdrive.pictures import CAPTION, Picture, facing_and_pitch, is_sky, is_title, is_world
-from xdrive.program import Game, Process, copy_data, is_error_box, stop
+from xdrive.program import Game, Process, child_pids, copy_data, gone, is_error_box, stop
 from xdrive.server import Window, XServer
 from xdrive.waiting import DriveError, poll
 from xdrive.xlib import Xlib
 
 __all__ = ["CAPTION", "DriveError", "Game", "Picture", "Process", "Window", "XServer", "Xlib",
-           "copy_data", "facing_and_pitch", "is_error_box", "is_sky", "is_title", "is_world",
+           "child_pids", "copy_data", "facing_and_pitch", "gone", "is_error_box", "is_sky", "is_title", "is_world",
            "poll", "stop"]

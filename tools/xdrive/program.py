@@ -25,6 +25,24 @@ def stop(proc, grace=2.0):
         proc.wait(timeout=10)
 
 
+def child_pids(pid):
+    """The processes `pid` has started and not yet reaped (a box's, say)."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            return [int(p) for p in f.read().split()]
+    except OSError:
+        return []
+
+
+def gone(pid):
+    """True once `pid` has ended: no longer there, or a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
 def copy_data(data_dir, workdir):
     """A working folder holding data/ as the program expects it."""
     os.makedirs(workdir, exist_ok=True)
