@@ -32,6 +32,8 @@ float CameraValue(double value) {
   return base::Sng(value);
 }
 
+}  // namespace
+
 void DrawTriangle(const OGLUtils::WorldTriangle& t) {
   const WorldVertex* c = t.Corners.data();
   glBegin(GL_TRIANGLES);
@@ -44,8 +46,6 @@ void DrawTriangle(const OGLUtils::WorldTriangle& t) {
   glVertex3fv(&c[2].x);
   glEnd();
 }
-
-}  // namespace
 
 base::Bool16 RenderFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "base/values.h"
+#include "world/world.h"
 
 namespace GLDraw {
 
 base::Bool16 RenderFrame();  // always true
+
+// One of the world's triangles with its picture's coordinates.
+void DrawTriangle(const OGLUtils::WorldTriangle& t);
 
 }  // namespace GLDraw

@@ -6,6 +6,7 @@
 
 #include "base/values.h"
 #include "input/mKeyboard.h"
+#include "render/GLDraw.h"
 #include "world/materials.h"
 #include "world/texture_images.h"
 #include "world/textures.h"
@@ -16,16 +17,7 @@ namespace {
 using world_materials::Look;
 using world_materials::Run;
 
-void Plain(const OGLUtils::WorldTriangle& t) {
-  const OGLUtils::WorldVertex* c = t.Corners.data();
-  glBegin(GL_TRIANGLES);
-  glNormal3f(0.0f, 0.0f, 1.0f);
-  for (int i = 0; i < 3; ++i) {
-    glTexCoord2fv(&c[i].u);
-    glVertex3fv(&c[i].x);
-  }
-  glEnd();
-}
+using GLDraw::DrawTriangle;
 
 void Coloured(const OGLUtils::WorldTriangle& t, const std::uint8_t* rgb) {
   const OGLUtils::WorldVertex* c = t.Corners.data();
@@ -48,7 +40,7 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
       glDisable(GL_TEXTURE_GEN_S);
       glDisable(GL_TEXTURE_GEN_T);
       world_materials::BindSlot(run.picture, OGLUtils::TextureFilter);
-      for (long long i = first; i < end; ++i) Plain(t[i]);
+      for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
       if (OGLUtils::TextureGenOn) {
         glEnable(GL_TEXTURE_GEN_S);
         glEnable(GL_TEXTURE_GEN_T);
@@ -57,7 +49,7 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
     case Look::Colour:
       world_materials::BindWhite();
       glColor3f(run.colour[0] / 255.0f, run.colour[1] / 255.0f, run.colour[2] / 255.0f);
-      for (long long i = first; i < end; ++i) Plain(t[i]);
+      for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
       break;
     case Look::Corners: {
       world_materials::BindWhite();
@@ -77,12 +69,12 @@ void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
   long long at = 0;
   for (const Run& run : world_materials::Loaded.runs) {
     if (run.first >= count) break;
-    for (; at < run.first; ++at) Plain(t[at]);
+    for (; at < run.first; ++at) DrawTriangle(t[at]);
     const long long end = std::min<long long>(count, static_cast<long long>(run.first) + run.count);
     DrawRun(run, t, end);
     at = end;
   }
-  for (; at < count; ++at) Plain(t[at]);
+  for (; at < count; ++at) DrawTriangle(t[at]);
 }
 
 }  // namespace material_draw
