@@ -55,7 +55,7 @@ std::string TurnOffShaderCacheWithoutRoom(std::uint64_t room) {
   // The folder may not exist yet: Mesa makes it, in the nearest folder
   // that does.
   std::string existing = folder;
-  struct stat st;
+  struct stat st{};  // read as no folder, should even the last stat fail
   while (::stat(existing.c_str(), &st) != 0 && existing != "/" && existing != ".")
     existing = Parent(existing);
   std::string why;
