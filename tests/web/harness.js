@@ -281,6 +281,20 @@ class Scenario {
       window.quorvale && window.quorvale.quorvaleStats && window.quorvale.quorvaleStats.passes >= want, from + n);
   }
 
+  // Presses `key` as a person does, for as long as the program takes to
+  // see it: the program reads which keys are down once a pass, so a press
+  // shorter than a pass (a slow machine's) would not reach it. Held for two
+  // of its passes, or until it ends.
+  async tap(key) {
+    const from = await this.passes();
+    await this.page.keyboard.down(key);
+    await this.until(`the program sees ${key} held`, (want) => {
+      const run = window.quorvale;
+      return !run || run.quorvaleState !== 'running' || (run.quorvaleStats || {passes: 0}).passes >= want;
+    }, from + 2);
+    await this.page.keyboard.up(key);
+  }
+
   // Notes the program's run now going, for untilNewRun.
   markRun() { return this.page.evaluate(() => { window.quorvaleBefore = window.quorvale; }); }
 

@@ -72,7 +72,7 @@ scenarios.toggles = async s => {
   compare(s, plain, 'first-view', 'the first view');
   let previous = plain;
   for (const [key, label] of SEQUENCE) {
-    await s.page.keyboard.press(key, {delay: 100});
+    await s.tap(key);
     const now = await s.settledShot(label);
     compare(s, now, label, `after ${key.toUpperCase()} (${label})`);
     const back = label.endsWith('-off') || label === 'filter-0';
@@ -122,7 +122,7 @@ scenarios.walk = async s => {
     `the read-out changed as the view turned and pitched (${captions.size} captions, last ${JSON.stringify(last)})`);
 
   // Esc ends the program; the page says so and starts it again.
-  await s.page.keyboard.press('Escape', {delay: 100});
+  await s.tap('Escape');
   await s.until('the page says the program ended', () => !document.getElementById('ended').hidden, null);
   const ended = await s.page.evaluate(() => document.getElementById('ended-text').textContent);
   s.check(ended === 'Quorvale has ended.', `after Esc the page says ${JSON.stringify(ended)}`);
@@ -144,14 +144,14 @@ scenarios.fullscreen = async s => {
   await s.page.mouse.move(zx + 14, zy);
   await s.morePasses(20);
   await s.restPointer();
-  await s.page.keyboard.press('f', {delay: 100});
+  await s.tap('f');
   await s.page.keyboard.down('ArrowUp');
   await s.morePasses(20);
   await s.page.keyboard.up('ArrowUp');
   const before = await s.settledShot('before-f1');
   const captionBefore = await s.caption();
 
-  await s.page.keyboard.press('F1', {delay: 100});
+  await s.tap('F1');
   await s.until('the canvas is the fullscreen element', () =>
     document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
   const screen = await s.page.evaluate(() => [screen.width, screen.height]);
@@ -165,7 +165,7 @@ scenarios.fullscreen = async s => {
     `the fullscreen picture (${screen[0]} x ${screen[1]} pixels) shows the world and the title`);
   await s.pageShot('fullscreen');
 
-  await s.page.keyboard.press('F1', {delay: 100});
+  await s.tap('F1');
   await s.until('the page leaves fullscreen', () => !document.fullscreenElement, null, 20000);
   await s.until('the canvas is back at 484 x 448', () => {
     const c = document.getElementById('canvas');
@@ -222,7 +222,7 @@ scenarios.fullscreen_start = async s => {
   await s.until('the click makes the canvas fullscreen again', () =>
     document.fullscreenElement && document.fullscreenElement.id === 'canvas', null, 20000);
   s.check((await status()) === '', 'fullscreen again, the page asks for nothing');
-  await s.page.keyboard.press('F1', {delay: 100});
+  await s.tap('F1');
   await s.until('F1 gives the 484 x 448 window on the page', () => {
     const c = document.getElementById('canvas');
     return !document.fullscreenElement && c && c.width === 484 && c.height === 448;
@@ -476,7 +476,7 @@ scenarios.pointer = async s => {
   s.check(shown && shown.w > 0 && Math.abs(shown.x + hot[0] - (242 + 41)) <= 0.5 && Math.abs(shown.y + hot[1] - 224) <= 0.5,
     `the crosshair shows where the pointer is, 41 pixels right of the middle (${JSON.stringify(shown)}, hot spot ${hot})`);
 
-  await s.page.keyboard.press('Escape', {delay: 100});
+  await s.tap('Escape');
   await s.until('Esc gives the pointer back', () => !document.pointerLockElement, null);
   await s.morePasses(5);
   s.check(await s.page.evaluate(() => document.getElementById('ended').hidden && !!document.getElementById('canvas')),
@@ -499,7 +499,7 @@ scenarios.pointer = async s => {
 
   // Esc with the pointer free ends the walk-through, as on the desktop.
   await s.page.focus('#canvas');
-  await s.page.keyboard.press('Escape', {delay: 100});
+  await s.tap('Escape');
   await s.until('the second Esc ends the walk-through', () => !document.getElementById('ended').hidden, null);
 };
 
