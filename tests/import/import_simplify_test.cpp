@@ -2,6 +2,7 @@
 // limit, keep their shape, say so, and load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -79,6 +80,69 @@ TEST_F(SimplifyTest, TrianglesSharingNoCornerStillComeUnderTheLimit) {
   auto world = import_fixtures::LoadWorldIn(dir_ / "out");
   EXPECT_LE(world.size(), 32767u);
   EXPECT_GT(world.size(), 1000u);
+}
+
+// A soup that neither collapses nor clusters (the grid leaves nothing of
+// it): the largest triangles up to the limit are kept as they are, and the
+// importer says so in words of its own.
+TEST_F(SimplifyTest, ASoupThatCannotBeSimplifiedKeepsItsLargestTriangles) {
+  const fs::path model = dir_ / "soup.stl";
+  import_fixtures::WriteFile(model, import_fixtures::TangledSoupStl(50000, 20));
+  auto original = quorvale_import::ReadModel(model).triangles;
+  quorvale_import::DropFlatAndRepeated(original);
+  ASSERT_GT(original.size(), 40000u);
+
+  quorvale_import::Simplified how{};
+  const auto kept = quorvale_import::Simplify(original, 32765, &how);
+  EXPECT_EQ(how, quorvale_import::Simplified::Largest);
+  ASSERT_EQ(kept.size(), 32765u);
+  // Each kept triangle is one of the model's, unchanged and in the order
+  // they came, and none left out is larger than one kept.
+  std::size_t at = 0;
+  double smallestKept = HUGE_VAL, largestLeft = 0;
+  for (const auto& t : original) {
+    if (at < kept.size() && std::memcmp(&t, &kept[at], sizeof t) == 0) {
+      smallestKept = std::min(smallestKept, Area({t}));
+      ++at;
+    } else {
+      largestLeft = std::max(largestLeft, Area({t}));
+    }
+  }
+  EXPECT_EQ(at, kept.size()) << "a triangle kept is not the model's, or out of order";
+  EXPECT_GE(smallestKept, largestLeft);
+
+  auto run = import_fixtures::Import({model.string(), (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("32765 triangles (simplified from " + std::to_string(original.size()) + ")"),
+            std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("quorvale-import: " + model.string() + ": its " +
+                         std::to_string(original.size()) +
+                         " triangles share too few edges to be simplified; the 32765 largest are "
+                         "kept as they are and the rest left out\n"),
+            std::string::npos) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(dir_ / "out").size(), 32767u);
+}
+
+// The usual simplification says nothing more than the line it prints.
+TEST_F(SimplifyTest, HowEachModelWasSimplifiedIsTold) {
+  const fs::path model = dir_ / "ripples.obj";
+  import_fixtures::WriteFile(model, import_fixtures::RippledGridObj(40, 40));
+  const auto original = quorvale_import::ReadModel(model).triangles;
+  const struct {
+    std::size_t limit;
+    quorvale_import::Simplified how;
+  } cases[] = {{3200, quorvale_import::Simplified::No}, {500, quorvale_import::Simplified::Collapsed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    quorvale_import::Simplified how{};
+    EXPECT_FALSE(quorvale_import::Simplify(original, c.limit, &how).empty());
+    EXPECT_EQ(how, c.how);
+    EXPECT_EQ(quorvale_import::SimplifiedWords(how, original.size(), c.limit), "");
+  }
+  auto run = import_fixtures::Import({"--max-triangles", "500", model.string(),
+                                      (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("share too few edges"), std::string::npos) << run.err;
 }
 
 TEST_F(SimplifyTest, AModelWithinTheLimitIsLeftAsItIs) {

@@ -61,6 +61,13 @@ std::string RippledGridObj(int quadsX, int quadsZ);
 // `count` triangles sharing no corner, side by side on a grid.
 std::string LooseTrianglesObj(int count);
 
+// Binary STL of `count` triangles whose corners are points of a lattice
+// `side` wide in x, y and z, picked by a fixed pseudo-random sequence: a
+// soup in which each corner is shared by many triangles across edges
+// that belong to more than two: a simplifier can collapse none of them,
+// and clustering its corners on a grid leaves none of its triangles.
+std::string TangledSoupStl(int count, int side);
+
 // ASCII STL of a closed box `sx` x `sy` x `sz` from the origin, made z up
 // as CAD and printing write them (a tower when sz is the largest).
 std::string BoxStl(double sx, double sy, double sz);
