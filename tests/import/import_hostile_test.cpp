@@ -168,6 +168,50 @@ TEST_F(ImportHostileTest, FilesNotReadAreNamed) {
   ExpectRefused(dir_ / "model" / "m.obj", "fifo.mtl: not a regular file");
 }
 
+// An Irrlicht scene names its meshes: each refused one is named with why,
+// as a material library is, and one that is there but left unread by
+// Assimp's reader of scenes is named with what to do.
+TEST_F(ImportHostileTest, TheMeshesOfASceneNotReadAreNamed) {
+  fs::create_directory(dir_ / "scene");
+  const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  WriteFile(dir_ / "secret.obj", triangle);
+  WriteFile(dir_ / "scene" / "part.obj", triangle);
+  fs::create_symlink(dir_ / "secret.obj", dir_ / "scene" / "link.obj");
+  ASSERT_EQ(::mkfifo((dir_ / "scene" / "fifo.obj").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "scene" / "folder.obj");
+  // Past the 1 GiB a file may hold, without the disk: a hole.
+  WriteFile(dir_ / "scene" / "huge.obj", triangle);
+  fs::resize_file(dir_ / "scene" / "huge.obj", (1ull << 30) + 1);
+  const struct {
+    const char* mesh;
+    const char* says;
+  } cases[] = {
+      {"../secret.obj", "a file it names is not read, ../secret.obj: outside the model's folder"},
+      {"link.obj", "a file it names is not read, link.obj: outside the model's folder"},
+      {"fifo.obj", "a file it names is not read, fifo.obj: not a regular file"},
+      {"folder.obj", "a file it names is not read, folder.obj: not a regular file"},
+      {"huge.obj", "a file it names is not read, huge.obj: larger than 1024 MiB"},
+      {"gone.obj", "not found: gone.obj"},
+      {"part.obj", "Assimp's reader of Irrlicht scenes loads none of the meshes a scene names; "
+                   "import it on its own: part.obj"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    const fs::path scene = dir_ / "scene" / "m.irr";
+    WriteFile(scene, import_fixtures::IrrlichtScene({c.mesh}));
+    ExpectRefused(scene, std::string(": the scene has no faces of its own; ") + c.says);
+  }
+  // All at once: the refused ones first, a few, then what is there.
+  const fs::path scene = dir_ / "scene" / "all.irr";
+  WriteFile(scene, import_fixtures::IrrlichtScene({"../secret.obj", "part.obj", "link.obj",
+                                                   "fifo.obj", "huge.obj", "part.obj"}));
+  ExpectRefused(scene,
+                ": the scene has no faces of its own; files it names are not read, ../secret.obj: "
+                "outside the model's folder; link.obj: outside the model's folder; fifo.obj: not "
+                "a regular file and 1 more; Assimp's reader of Irrlicht scenes loads none of the "
+                "meshes a scene names; import it on its own: part.obj\n");
+}
+
 // A model reached through a link, to the file or to its folder, is read
 // in the folder the link leads to, where the files it names lie; a link in
 // that folder that leads out of it is still refused.

@@ -419,6 +419,18 @@ std::string GltfTriangle(const std::string& nodes, const std::string& uri) {
 
 }  // namespace
 
+std::string IrrlichtScene(const std::vector<std::string>& meshes) {
+  std::string s = "<?xml version=\"1.0\"?>\n<irr_scene>\n"
+                  "  <attributes><string name=\"Name\" value=\"root\"/></attributes>\n";
+  for (const std::string& mesh : meshes)
+    s += "  <node type=\"mesh\">\n    <attributes>\n"
+         "      <string name=\"Name\" value=\"part\"/>\n"
+         "      <vector3d name=\"Position\" value=\"0.000000, 0.000000, 0.000000\"/>\n"
+         "      <string name=\"Mesh\" value=\"" + mesh + "\"/>\n"
+         "    </attributes>\n  </node>\n";
+  return s + "</irr_scene>\n";
+}
+
 std::string TriangleBuffer() {
   std::string buffer;
   for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) Put(buffer, f);

@@ -94,6 +94,9 @@ std::string DoublingCollada(int levels);
 // A zip archive holding `bytes` as the file `name`, stored uncompressed:
 // a .zae when it holds a COLLADA file.
 std::string StoredZip(const std::string& name, const std::string& bytes);
+// An Irrlicht scene (.irr) of one mesh node for each of `meshes`, the
+// file it names.
+std::string IrrlichtScene(const std::vector<std::string>& meshes);
 // glTF whose nodes form one chain `depth` deep, the last holding a triangle.
 std::string DeepGltf(int depth);
 // glTF of one triangle whose buffer is the file `uri` (any text).
