@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,32 @@ TEST_F(ImportHostileTest, BillionsOfInstancesRunOutOfTheMemoryAllowed) {
   EXPECT_NE(run.err.find("could not be read: the reader ran out of the memory allowed (2 GiB)"),
             std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(out_));
+}
+
+// 2^24 primitives from a file of a few hundred bytes, as triangles and as
+// a strip: the memory allowed runs out, and that is what is said.
+TEST_F(ImportHostileTest, MillionsOfPrimitivesFromAFewBytesRunOutOfTheMemoryAllowed) {
+  const struct {
+    const char* what;
+    int mode;
+    std::uint64_t count;
+    bool indexed;
+  } cases[] = {
+      {"indexed triangles", 4, 3ull << 24, true},
+      {"a strip", 5, (1ull << 24) + 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(Model("many.gltf", import_fixtures::SparseGltf(c.mode, c.count, c.indexed)),
+                  ": could not be read: the reader ran out of the memory allowed (2 GiB)");
+  }
+}
+
+// More triangles than the importer holds, where the memory allows them:
+// refused in words that name the model.
+TEST_F(ImportHostileTest, MoreTrianglesThanTheImporterHoldsAreRefusedByName) {
+  ExpectRefused(Model("many.gltf", import_fixtures::SparseGltf(4, 3ull * 11'000'000, true)),
+                ": more than 10000000 triangles, too many to import");
 }
 #endif
 
@@ -318,6 +346,72 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   EXPECT_EQ(RunInChild("m.obj", small, 100, [](int fd) { return ::write(fd, "ok", 2) == 2 ? 0 : 1; }),
             "ok");
 }
+
+#if QUORVALE_READER_BOUNDS_MEMORY
+// A call deeper than any before it, with a frame the optimiser keeps.
+[[gnu::noinline]] int Deep(int levels) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(levels);
+  return levels == 0 ? frame[0] : Deep(levels - 1) + frame[0];
+}
+
+// Where what is taken goes, so the compiler can leave no allocation out.
+void* volatile kept = nullptr;
+
+// Taken until the address space has no room for one more block; each
+// block is only reserved, not touched.
+void FillAddressSpace() {
+  for (;;) {
+    void* block = std::malloc(64 << 10);
+    if (block == nullptr) return;
+    kept = block;
+  }
+}
+
+// What ends a reader whose memory ran out is not always a failed
+// allocation it reports: a library that goes on without what it asked
+// for, one that aborts, or a stack that cannot grow into an address space
+// already full all end in a signal. Each is the memory allowed running
+// out; the same signals with memory to spare are the crashes they are.
+TEST(ReaderChildTest, ACrashOnceTheMemoryRanOutIsTheMemory) {
+  using quorvale_import::ChildLimits;
+  using quorvale_import::RunInChild;
+  ChildLimits limits;
+  limits.addressSpaceBytes = 1ull << 30;
+  const auto runOut = [] {
+    try {
+      for (;;) kept = new char[1 << 20];
+    } catch (const std::bad_alloc&) {
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<int(int)> work;
+    const char* says;
+  } cases[] = {
+      {"crashes after an allocation failed", [&](int) { runOut(); ::raise(SIGSEGV); return 0; },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"aborts after an allocation failed", [&](int) { runOut(); std::abort(); return 0; },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"gives up after an allocation failed", [&](int) { runOut(); return 1; },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"grows its stack into a full address space", [](int) { FillAddressSpace(); return Deep(1 << 20); },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"overflows its stack", [](int) { return Deep(1 << 20); }, "the reader crashed (SIGSEGV)"},
+      {"aborts", [](int) { std::abort(); return 0; }, "the reader crashed (SIGABRT)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      RunInChild("m.obj", limits, 100, c.work);
+      ADD_FAILURE() << "no error";
+    } catch (const quorvale_import::ImportError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("m.obj: could not be read: ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+#endif
 
 // What a library prints in the reader reaches neither of the importer's
 // own streams: standard output holds the importer's one line, standard

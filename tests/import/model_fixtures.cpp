@@ -419,6 +419,41 @@ std::string GltfTriangle(const std::string& nodes, const std::string& uri) {
 
 }  // namespace
 
+std::string SparseGltf(int mode, std::uint64_t count, bool indexed) {
+  // Three corners and three indices; the sparse accessor's indices and
+  // values both come from them.
+  std::string buffer;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) Put(buffer, f);
+  for (std::uint32_t i : {0u, 1u, 2u}) Put(buffer, i);
+  const std::string n = std::to_string(count);
+  const std::string sparse =
+      R"("sparse": {"count": 3, "indices": {"bufferView": 1, "componentType": 5125}, "values": {"bufferView": )";
+  const std::string accessors =
+      indexed ? R"({"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+    {"componentType": 5125, "count": )" + n + R"(, "type": "SCALAR", )" + sparse + "1}}}"
+              : R"({"componentType": 5126, "count": )" + n +
+                    R"(, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0], )" + sparse + "0}}}";
+  return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, )" +
+         (indexed ? std::string(R"("indices": 1, )") : std::string()) + R"("mode": )" +
+         std::to_string(mode) + R"(}]}],
+  "accessors": [
+    )" + accessors + R"(
+  ],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 12}
+  ],
+  "buffers": [{"byteLength": 48, "uri": "data:application/octet-stream;base64,)" + Base64(buffer) +
+         R"("}]
+}
+)";
+}
+
 std::string IrrlichtScene(const std::vector<std::string>& meshes) {
   std::string s = "<?xml version=\"1.0\"?>\n<irr_scene>\n"
                   "  <attributes><string name=\"Name\" value=\"root\"/></attributes>\n";

@@ -94,6 +94,11 @@ std::string DoublingCollada(int levels);
 // A zip archive holding `bytes` as the file `name`, stored uncompressed:
 // a .zae when it holds a COLLADA file.
 std::string StoredZip(const std::string& name, const std::string& bytes);
+// glTF of `count` primitives' worth of data from a few hundred bytes: a
+// sparse accessor, which a reader fills with zeros but for the three
+// values it gives. `mode` is glTF's (4 triangles, 5 a strip); `indexed`
+// puts the count on the indices of three corners, else on the corners.
+std::string SparseGltf(int mode, std::uint64_t count, bool indexed);
 // An Irrlicht scene (.irr) of one mesh node for each of `meshes`, the
 // file it names.
 std::string IrrlichtScene(const std::vector<std::string>& meshes);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <new>
@@ -111,8 +112,8 @@ bool Narrow(double value, float& out) {
 
 class Collector {
  public:
-  Collector(const aiScene& scene, Model& model, LookReader& looks)
-      : scene_(scene), model_(model), looks_(looks) {}
+  Collector(const aiScene& scene, Model& model, LookReader& looks, const std::string& name)
+      : scene_(scene), model_(model), looks_(looks), name_(name) {}
 
   void Mesh(const aiMesh& mesh, const Transform& to, unsigned index) {
     const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
@@ -147,7 +148,7 @@ class Collector {
         continue;
       }
       if (model_.triangles.size() >= kMaxModelTriangles)
-        throw ImportError("more than " + std::to_string(kMaxModelTriangles) +
+        throw ImportError(name_ + ": more than " + std::to_string(kMaxModelTriangles) +
                           " triangles, too many to import");
       model_.triangles.push_back(triangle);
       looks_.Keep(index, face.mIndices);
@@ -175,6 +176,7 @@ class Collector {
   const aiScene& scene_;
   Model& model_;
   LookReader& looks_;
+  const std::string& name_;
 };
 
 
@@ -284,7 +286,17 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
                                          aiProcess_SortByPType);
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
-    if (assimp == "std::bad_alloc") throw std::bad_alloc();
+    // Assimp turns a failed allocation into its error text while reading,
+    // and into nothing at all while post-processing.
+    if (assimp == "std::bad_alloc" || AllocationFailedInChild()) throw std::bad_alloc();
+    if (std::exception_ptr e = importer.GetException()) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (...) {
+      }
+    }
     const std::string refused = io.Refusals();
     std::string cause = refused.empty()
                             ? PlainCause(assimp, importer.IsExtensionSupported("." + extension))
@@ -307,7 +319,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   model.notRead = io.Refusals();
   const std::string firstRefusal = io.FirstRefusal();
   LookReader looks(*scene, io, folder.empty() ? "." : folder, model.looks);
-  Collector(*scene, model, looks).Nodes(scene->mRootNode, top);
+  Collector(*scene, model, looks, name).Nodes(scene->mRootNode, top);
   looks.Finish();
   if (model.triangles.empty()) {
     const bool scene = extension == "irr" && (!model.notRead.empty() || !sceneMeshes.empty());

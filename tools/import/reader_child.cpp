@@ -29,10 +29,67 @@ void Limit(int resource, std::uint64_t value) {
   ::setrlimit(resource, &r);
 }
 
+// Set in the child once an allocation has failed: what crashes after it
+// (a library that goes on with what it could not get, an unwinder short
+// of room) ended because the memory ran out.
+volatile sig_atomic_t allocationFailed = 0;
+
+void AllocationFailedHandler() {
+  allocationFailed = 1;
+  throw std::bad_alloc();
+}
+
+// The child's address space in bytes, read in a signal handler (only
+// calls safe there), or 0 when it cannot be read.
+std::uint64_t AddressSpaceInUse() {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[64];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  std::uint64_t pages = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + (text[i] - '0');
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// How close to the limit a crash counts as the address space being full:
+// room for a large stack frame or a buffer, less than any real model's
+// next allocation.
+constexpr std::uint64_t kFullWithin = 16ull << 20;
+std::uint64_t addressSpaceLimit = 0;
+
+// A crash after an allocation failed, or with the address space all but
+// full (the stack cannot grow into a full address space, and a page the
+// kernel cannot give is a SIGSEGV too), is the memory running out; any
+// other is the crash it is, ended by the signal as before.
+void FatalSignal(int sig) {
+  if (allocationFailed || AddressSpaceInUse() + kFullWithin >= addressSpaceLimit)
+    ::_exit(kOutOfMemory);
+  ::raise(sig);  // the handler is reset: on return the signal ends the child
+}
+
+// Room for the handler above, which runs where the stack may be what ran
+// out; allocated before the limit is set.
+alignas(16) char signalStack[64 << 10];
+
+void CatchFatalSignals(std::uint64_t limit) {
+  addressSpaceLimit = limit;
+  stack_t altStack{};
+  altStack.ss_sp = signalStack;
+  altStack.ss_size = sizeof signalStack;
+  if (::sigaltstack(&altStack, nullptr) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = FatalSignal;
+  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+  ::sigemptyset(&action.sa_mask);
+  for (int sig : {SIGSEGV, SIGBUS, SIGABRT}) ::sigaction(sig, &action, nullptr);
+}
+
 // An allocation that fails where no handler can take it (thrown through a
 // destructor or a function that may not throw) ends in std::terminate;
 // it is still the memory that ran out, not a crash.
 [[noreturn]] void Terminated() {
+  if (allocationFailed) ::_exit(kOutOfMemory);
   try {
     if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
   } catch (const std::bad_alloc&) {
@@ -59,7 +116,13 @@ void Limit(int resource, std::uint64_t value) {
     if (null > STDERR_FILENO) ::close(null);
   }
   std::set_terminate(Terminated);
-  if (kAddressSpaceBounded) Limit(RLIMIT_AS, limits.addressSpaceBytes);
+  std::set_new_handler(AllocationFailedHandler);
+  // A sanitizer's own handlers report its crashes; where it runs, the
+  // address space is not bounded either.
+  if (kAddressSpaceBounded) {
+    CatchFatalSignals(limits.addressSpaceBytes);
+    Limit(RLIMIT_AS, limits.addressSpaceBytes);
+  }
   Limit(RLIMIT_STACK, limits.stackBytes);
   // The soft limit sends SIGXCPU; the hard one, a second later, SIGKILL.
   rlimit cpu{limits.cpuSeconds, limits.cpuSeconds + 1};
@@ -69,7 +132,7 @@ void Limit(int resource, std::uint64_t value) {
   Limit(RLIMIT_CORE, 0);   // nor a core dump of a hostile model's crash
   int status = kWorkFailed;
   try {
-    status = work(writeEnd) == 0 ? 0 : kWorkFailed;
+    status = work(writeEnd) == 0 ? 0 : allocationFailed ? kOutOfMemory : kWorkFailed;
   } catch (const std::bad_alloc&) {
     status = kOutOfMemory;
   } catch (...) {
@@ -92,6 +155,7 @@ std::string Size(std::uint64_t bytes) {
 
 }  // namespace
 
+bool AllocationFailedInChild() { return allocationFailed != 0; }
 
 std::string RunInChild(const std::string& name, const ChildLimits& limits, std::uint64_t maxReply,
                        const std::function<int(int)>& work) {
