@@ -297,17 +297,20 @@ std::vector<unsigned char> Pixels(int width, int height, unsigned rgb) {
 
 }  // namespace
 
-std::string TangledSoupStl(int count, int side) {
+std::string TangledSoupStl(int count, int side, int reach) {
   std::string s(80, '\0');
   Put(s, static_cast<std::uint32_t>(count));
   std::uint32_t state = 12345;
-  const auto next = [&] {
+  const auto next = [&](int below) {
     state = state * 1664525u + 1013904223u;  // a fixed sequence, the same on every machine
-    return static_cast<float>((state >> 8) % static_cast<std::uint32_t>(side));
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(below));
   };
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < 3; ++k) Put(s, 0.0f);  // the normal, which readers work out
-    for (int k = 0; k < 9; ++k) Put(s, next());
+    const int first[3] = {next(side), next(side), next(side)};
+    for (int k = 0; k < 3; ++k) Put(s, static_cast<float>(first[k]));
+    for (int corner = 1; corner < 3; ++corner)
+      for (int k = 0; k < 3; ++k) Put(s, static_cast<float>(first[k] + next(reach)));
     Put(s, std::uint16_t{0});
   }
   return s;

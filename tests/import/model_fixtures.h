@@ -61,12 +61,14 @@ std::string RippledGridObj(int quadsX, int quadsZ);
 // `count` triangles sharing no corner, side by side on a grid.
 std::string LooseTrianglesObj(int count);
 
-// Binary STL of `count` triangles whose corners are points of a lattice
-// `side` wide in x, y and z, picked by a fixed pseudo-random sequence: a
-// soup in which each corner is shared by many triangles across edges
-// that belong to more than two: a simplifier can collapse none of them,
-// and clustering its corners on a grid leaves none of its triangles.
-std::string TangledSoupStl(int count, int side);
+// Binary STL of `count` triangles whose corners are points of a lattice,
+// picked by a fixed pseudo-random sequence: the first anywhere in a cube
+// `side` points wide, the other two less than `reach` points from it in
+// x, y and z. A soup in which each corner is shared by many triangles
+// across edges that belong to more than two, so that no edge collapses;
+// clustering its corners on a grid keeps many of its triangles when they
+// are small (a small reach), none when they are large.
+std::string TangledSoupStl(int count, int side, int reach);
 
 // ASCII STL of a closed box `sx` x `sy` x `sz` from the origin, made z up
 // as CAD and printing write them (a tower when sz is the largest).
