@@ -165,8 +165,12 @@ std::vector<WorldTriangle> Largest(const std::vector<WorldTriangle>& triangles, 
     order[i] = i;
     area[i] = TwiceArea(triangles[i]);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return area[a] > area[b]; });
+  // Larger first, and of equal ones the earlier: one order, whatever the
+  // selection's own.
+  std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(limit), order.end(),
+                   [&](std::size_t a, std::size_t b) {
+                     return area[a] != area[b] ? area[a] > area[b] : a < b;
+                   });
   order.resize(limit);
   std::sort(order.begin(), order.end());
   std::vector<WorldTriangle> out;
@@ -189,8 +193,13 @@ std::vector<WorldTriangle> Simplify(const std::vector<WorldTriangle>& triangles,
   // weld by position alone (the picture's texture coordinates then come
   // from one side of each seam).
   *how = Simplified::Collapsed;
+  std::size_t seamed = 0;  // vertices welded with u, v
   for (std::size_t compared : {sizeof(WorldVertex), 3 * sizeof(float)}) {
     Indexed mesh = Weld(triangles, compared);
+    // Without seams the second weld is the first: a model with no u, v of
+    // its own (STL) would collapse the same way twice.
+    if (compared != sizeof(WorldVertex) && mesh.vertices.size() == seamed) break;
+    seamed = mesh.vertices.size();
     std::vector<unsigned> kept = Collapse(mesh, limit);
     if (!kept.empty() && kept.size() / 3 <= limit) return Triangles(mesh, kept);
   }
