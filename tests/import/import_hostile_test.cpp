@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -410,6 +411,40 @@ TEST(ReaderChildTest, ACrashOnceTheMemoryRanOutIsTheMemory) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
+}
+
+// Under a lower limit of the user's own (ulimit -v), which the reader
+// cannot raise, that lower limit is the memory allowed, and is said.
+TEST(ReaderChildTest, AUsersLowerMemoryLimitIsTheOneSaid) {
+  int said[2];
+  ASSERT_EQ(::pipe(said), 0);
+  const pid_t importer = ::fork();
+  ASSERT_GE(importer, 0);
+  if (importer == 0) {
+    ::close(said[0]);
+    const rlimit lower{768ull << 20, 768ull << 20};
+    std::string what = "the limit was not lowered";
+    if (::setrlimit(RLIMIT_AS, &lower) == 0) {
+      try {
+        quorvale_import::RunInChild("m.obj", {}, 100, [](int) {
+          for (;;) kept = new char[1 << 20];
+          return 0;
+        });
+        what = "no error";
+      } catch (const quorvale_import::ImportError& e) {
+        what = e.what();
+      }
+    }
+    const bool written = ::write(said[1], what.data(), what.size()) == static_cast<ssize_t>(what.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(said[1]);
+  std::string what(512, '\0');
+  const ssize_t n = ::read(said[0], what.data(), what.size());
+  what.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  ::close(said[0]);
+  ::waitpid(importer, nullptr, 0);
+  EXPECT_EQ(what, "m.obj: could not be read: the reader ran out of the memory allowed (768 MiB)");
 }
 #endif
 

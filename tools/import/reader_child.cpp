@@ -68,6 +68,16 @@ void FatalSignal(int sig) {
   ::raise(sig);  // the handler is reset: on return the signal ends the child
 }
 
+// The address space a process may use under `limit`: less where its own
+// limit was lower already (ulimit -v), which a process cannot raise.
+std::uint64_t AddressSpaceAllowed(std::uint64_t limit) {
+  rlimit r{};
+  if (::getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY &&
+      static_cast<std::uint64_t>(r.rlim_cur) < limit)
+    return static_cast<std::uint64_t>(r.rlim_cur);
+  return limit;
+}
+
 // Room for the handler above, which runs where the stack may be what ran
 // out; allocated before the limit is set.
 alignas(16) char signalStack[64 << 10];
@@ -120,8 +130,8 @@ void CatchFatalSignals(std::uint64_t limit) {
   // A sanitizer's own handlers report its crashes; where it runs, the
   // address space is not bounded either.
   if (kAddressSpaceBounded) {
-    CatchFatalSignals(limits.addressSpaceBytes);
     Limit(RLIMIT_AS, limits.addressSpaceBytes);
+    CatchFatalSignals(AddressSpaceAllowed(limits.addressSpaceBytes));
   }
   Limit(RLIMIT_STACK, limits.stackBytes);
   // The soft limit sends SIGXCPU; the hard one, a second later, SIGKILL.
@@ -148,9 +158,9 @@ double Now() {
 }
 
 std::string Size(std::uint64_t bytes) {
-  return bytes >= (1ull << 30) && bytes % (1ull << 30) == 0
-             ? std::to_string(bytes >> 30) + " GiB"
-             : std::to_string(bytes >> 20) + " MiB";
+  return bytes >= (1ull << 30) && bytes % (1ull << 30) == 0 ? std::to_string(bytes >> 30) + " GiB"
+         : bytes >= (1ull << 20)                            ? std::to_string(bytes >> 20) + " MiB"
+                                                            : std::to_string(bytes >> 10) + " KiB";
 }
 
 }  // namespace
@@ -230,7 +240,7 @@ std::string RunInChild(const std::string& name, const ChildLimits& limits, std::
   const int code = WEXITSTATUS(status);
   if (code == kOutOfMemory)
     throw ImportError(failed + "the reader ran out of the memory allowed (" +
-                      Size(limits.addressSpaceBytes) + ")");
+                      Size(AddressSpaceAllowed(limits.addressSpaceBytes)) + ")");
   if (code == kWorkFailed) throw ImportError(failed + "the reader failed");
   if (code != 0)
     throw ImportError(failed + "the reader crashed (status " + std::to_string(code) +
