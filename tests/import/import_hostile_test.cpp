@@ -80,8 +80,8 @@ TEST_F(ImportHostileTest, BillionsOfInstancesRunOutOfTheMemoryAllowed) {
   EXPECT_FALSE(fs::exists(out_));
 }
 
-// 2^24 primitives from a file of a few hundred bytes, as triangles and as
-// a strip: the memory allowed runs out, and that is what is said.
+// 2^24 primitives from a few hundred bytes of glTF, as triangles and as a
+// strip: the memory allowed runs out, and that is what is said.
 TEST_F(ImportHostileTest, MillionsOfPrimitivesFromAFewBytesRunOutOfTheMemoryAllowed) {
   const struct {
     const char* what;
@@ -97,6 +97,20 @@ TEST_F(ImportHostileTest, MillionsOfPrimitivesFromAFewBytesRunOutOfTheMemoryAllo
     ExpectRefused(Model("many.gltf", import_fixtures::SparseGltf(c.mode, c.count, c.indexed)),
                   ": could not be read: the reader ran out of the memory allowed (2 GiB)");
   }
+}
+
+// 2^24 triangles in a 3MF package of 1.6 MB, 570 MB of XML unpacked: its
+// parser's malloc fails without a word, and Assimp then finds the scene
+// broken ("Validation failed: A node of the scene-graph is nullptr"). It
+// is the memory that ran out, and that is what is said.
+TEST_F(ImportHostileTest, AParserThatRunsOutUnseenIsStillOutOfMemory) {
+  auto run = Import({"--as-is", Model("few.3mf", import_fixtures::ManyTriangles3mf(4096)).string(),
+                     out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u) << "the same triangle, once";
+  fs::remove_all(out_);
+  ExpectRefused(Model("many.3mf", import_fixtures::ManyTriangles3mf(1u << 24)),
+                ": could not be read: the reader ran out of the memory allowed (2 GiB)");
 }
 
 // More triangles than the importer holds, where the memory allows them:

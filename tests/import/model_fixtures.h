@@ -104,6 +104,10 @@ std::string SparseGltf(int mode, std::uint64_t count, bool indexed);
 // An Irrlicht scene (.irr) of one mesh node for each of `meshes`, the
 // file it names.
 std::string IrrlichtScene(const std::vector<std::string>& meshes);
+// A 3MF package (a zip of XML) whose model lists `triangles` (a multiple
+// of 4096) triangles over three corners, deflated: 2^24 of them in about
+// 1.6 MB, which unpack to some 570 MB of XML.
+std::string ManyTriangles3mf(std::uint32_t triangles);
 // glTF whose nodes form one chain `depth` deep, the last holding a triangle.
 std::string DeepGltf(int depth);
 // glTF of one triangle whose buffer is the file `uri` (any text).

@@ -287,8 +287,9 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
     // Assimp turns a failed allocation into its error text while reading,
-    // and into nothing at all while post-processing.
-    if (assimp == "std::bad_alloc" || AllocationFailedInChild()) throw std::bad_alloc();
+    // into nothing at all while post-processing, and a parser's failed
+    // malloc into a scene it then finds broken.
+    if (assimp == "std::bad_alloc" || MemoryRanOutInChild()) throw std::bad_alloc();
     if (std::exception_ptr e = importer.GetException()) {
       try {
         std::rethrow_exception(e);
@@ -322,6 +323,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   Collector(*scene, model, looks, name).Nodes(scene->mRootNode, top);
   looks.Finish();
   if (model.triangles.empty()) {
+    if (MemoryRanOutInChild()) throw std::bad_alloc();  // what was read is what fitted
     const bool scene = extension == "irr" && (!model.notRead.empty() || !sceneMeshes.empty());
     std::string why = scene                 ? "the scene has no faces of its own"
                       : model.unusable == 0 ? "the model has no faces (a file cut short says this too)"

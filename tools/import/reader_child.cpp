@@ -39,17 +39,30 @@ void AllocationFailedHandler() {
   throw std::bad_alloc();
 }
 
-// The child's address space in bytes, read in a signal handler (only
-// calls safe there), or 0 when it cannot be read.
-std::uint64_t AddressSpaceInUse() {
-  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+// The most address space the child has held, in bytes (VmPeak), read
+// with only calls safe in a signal handler; 0 when it cannot be read.
+std::uint64_t PeakAddressSpace() {
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
-  char text[64];
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  char text[4096];
+  ssize_t n = 0, got = 0;
+  while (n < static_cast<ssize_t>(sizeof text) - 1 &&
+         (got = ::read(fd, text + n, sizeof text - 1 - static_cast<std::size_t>(n))) > 0)
+    n += got;
   ::close(fd);
-  std::uint64_t pages = 0;
-  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + (text[i] - '0');
-  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  static const char kKey[] = "\nVmPeak:";
+  const ssize_t keyLength = sizeof kKey - 1;
+  for (ssize_t at = 0; at + keyLength <= n; ++at) {
+    bool match = true;
+    for (ssize_t k = 0; k < keyLength && match; ++k) match = text[at + k] == kKey[k];
+    if (!match) continue;
+    ssize_t i = at + keyLength;
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::uint64_t kib = 0;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) kib = kib * 10 + static_cast<unsigned>(text[i] - '0');
+    return kib << 10;
+  }
+  return 0;
 }
 
 // How close to the limit a crash counts as the address space being full:
@@ -58,13 +71,20 @@ std::uint64_t AddressSpaceInUse() {
 constexpr std::uint64_t kFullWithin = 16ull << 20;
 std::uint64_t addressSpaceLimit = 0;
 
+// Whether the memory allowed ran out: an allocation failed, or the address
+// space reached all but the limit at some time (an allocation made with
+// malloc, which a parser's may be, fails without a word).
+bool RanOut() {
+  return allocationFailed ||
+         (addressSpaceLimit > 0 && PeakAddressSpace() + kFullWithin >= addressSpaceLimit);
+}
+
 // A crash after an allocation failed, or with the address space all but
 // full (the stack cannot grow into a full address space, and a page the
 // kernel cannot give is a SIGSEGV too), is the memory running out; any
 // other is the crash it is, ended by the signal as before.
 void FatalSignal(int sig) {
-  if (allocationFailed || AddressSpaceInUse() + kFullWithin >= addressSpaceLimit)
-    ::_exit(kOutOfMemory);
+  if (RanOut()) ::_exit(kOutOfMemory);
   ::raise(sig);  // the handler is reset: on return the signal ends the child
 }
 
@@ -99,7 +119,7 @@ void CatchFatalSignals(std::uint64_t limit) {
 // destructor or a function that may not throw) ends in std::terminate;
 // it is still the memory that ran out, not a crash.
 [[noreturn]] void Terminated() {
-  if (allocationFailed) ::_exit(kOutOfMemory);
+  if (RanOut()) ::_exit(kOutOfMemory);
   try {
     if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
   } catch (const std::bad_alloc&) {
@@ -142,7 +162,7 @@ void CatchFatalSignals(std::uint64_t limit) {
   Limit(RLIMIT_CORE, 0);   // nor a core dump of a hostile model's crash
   int status = kWorkFailed;
   try {
-    status = work(writeEnd) == 0 ? 0 : allocationFailed ? kOutOfMemory : kWorkFailed;
+    status = work(writeEnd) == 0 ? 0 : RanOut() ? kOutOfMemory : kWorkFailed;
   } catch (const std::bad_alloc&) {
     status = kOutOfMemory;
   } catch (...) {
@@ -165,7 +185,7 @@ std::string Size(std::uint64_t bytes) {
 
 }  // namespace
 
-bool AllocationFailedInChild() { return allocationFailed != 0; }
+bool MemoryRanOutInChild() { return RanOut(); }
 
 std::string RunInChild(const std::string& name, const ChildLimits& limits, std::uint64_t maxReply,
                        const std::function<int(int)>& work) {
