@@ -9,7 +9,6 @@ driver aborted) and ends with status 1: the GL driver and fontconfig
 fault rather than fail when their memory runs out, and such a fault must
 not end the program as a crash."""
 
-import os
 import shutil
 import signal
 
@@ -23,27 +22,8 @@ def limited(s):
     return ["prlimit", "--as=%d" % (LIMIT_KIB * 1024), "--", s.args.program]
 
 
-def own_font_cache(s):
-    """The environment for a run under the limit. Fontconfig that finds a
-    folder's cache out of date scans the folder again and, as root, writes
-    the new cache into the system's; scanned with the memory spent it finds
-    no fonts there, and every program on the machine would then find none.
-    So a cache folder of the test's own comes first, where fontconfig
-    writes."""
-    folder = os.path.join(s.server.tmp, "font-cache")
-    os.makedirs(folder, exist_ok=True)
-    conf = os.path.join(s.server.tmp, "fonts.conf")
-    with open(conf, "w") as f:
-        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
-                "<fontconfig>\n  <cachedir>%s</cachedir>\n"
-                "  <include>/etc/fonts/fonts.conf</include>\n</fontconfig>\n" % folder)
-    env = dict(s.server.env)
-    env["FONTCONFIG_FILE"] = conf
-    return env
-
-
 def question_and_signal(s):
-    game = s.start(argv=limited(s), env=own_font_cache(s))
+    game = s.start(argv=limited(s))
     try:
         box = s.server.wait_window(
             "the start-up question or an error box",
@@ -68,7 +48,7 @@ def question_and_signal(s):
 
 
 def answered(s):
-    game = s.start(argv=limited(s), env=own_font_cache(s))
+    game = s.start(argv=limited(s))
     game.answer(game.wait_question(), yes=False)
 
     def outcome():

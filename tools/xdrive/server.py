@@ -48,6 +48,7 @@ class XServer:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env["HOME"] = self.tmp  # no user settings of any tool leak in
+        self.env["FONTCONFIG_FILE"] = self._font_config()
         self.x = Xlib(self.display)
         if window_manager:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -107,6 +108,23 @@ class XServer:
             found.append(Window(self, int(wid, 16), name, klass, int(w), int(h),
                                 int(ax), int(ay)))
         return found
+
+    def _font_config(self):
+        """Fontconfig that finds a folder's cache out of date scans the folder
+        again and, run as root, writes the new cache into the system's. A
+        program scanning with its memory or descriptors spent (as tests make
+        it) finds no fonts there, and every program on the machine would then
+        find none. So a cache folder of this server's own comes first, where
+        fontconfig writes; the system's caches are still read."""
+        folder = os.path.join(self.tmp, "font-cache")
+        os.makedirs(folder, exist_ok=True)
+        conf = os.path.join(self.tmp, "fonts.conf")
+        with open(conf, "w") as f:
+            f.write('<?xml version="1.0"?>\n'
+                    '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                    "<fontconfig>\n  <cachedir>%s</cachedir>\n"
+                    "  <include>/etc/fonts/fonts.conf</include>\n</fontconfig>\n" % folder)
+        return conf
 
     def viewable(self, match):
         """The mapped windows for which match(window) holds."""
