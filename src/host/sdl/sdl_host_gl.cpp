@@ -2,11 +2,28 @@
 // host.
 #include <SDL2/SDL.h>
 
+#include <string>
+
+#include "base/values.h"
 #include "host/font/font_prefetch.h"
 #include "host/font/outline_font.h"
+#include "host/posix/memory_guard.h"
 #include "host/sdl/sdl_host.h"
 
 namespace host::sdl {
+namespace {
+
+// A driver that faulted for want of memory is never called again: the
+// program ends with the memory allowed named.
+template <class Call>
+void CallDriver(Call call) {
+  std::string why;
+  if (!CallWithinMemory("the GL driver", call, &why))
+    base::Raise(base::ErrorKind::OutOfMemory, why);
+}
+
+}  // namespace
+
 SdlHost::Form* SdlHost::FormOfDc(HDC dc) {
   auto it = dcs_.find(dc);
   if (it == dcs_.end() || it->second.form == 0) return nullptr;
@@ -42,7 +59,8 @@ HGLRC SdlHost::wglCreateContext(HDC dc) {
   if (f == nullptr || f->window == nullptr || f->pixelFormat == 0) return 0;
   SDL_Window* prevWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext prev = SDL_GL_GetCurrentContext();
-  SDL_GLContext gl = SDL_GL_CreateContext(f->window);
+  SDL_GLContext gl = nullptr;
+  CallDriver([&] { gl = SDL_GL_CreateContext(f->window); });
   if (gl == nullptr) return 0;
   // SDL makes a new context current; the platform call does not.
   if (prev != nullptr)
@@ -66,7 +84,9 @@ int SdlHost::wglMakeCurrent(HDC dc, HGLRC rc) {
   Form* f = FormOfDc(dc);
   if (it == contexts_.end() || f == nullptr || f->window == nullptr || f->pixelFormat == 0)
     return 0;
-  if (SDL_GL_MakeCurrent(f->window, it->second.gl) != 0) return 0;
+  int made = -1;
+  CallDriver([&] { made = SDL_GL_MakeCurrent(f->window, it->second.gl); });
+  if (made != 0) return 0;
   if (!windowSystem_->ContextCurrent(f->window, it->second.gl)) {
     SDL_GL_MakeCurrent(f->window, nullptr);
     current_ = 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/posix/memory_guard.h"
 #include "host/posix/monotonic_clock.h"
 #include "host/sdl/generic/window_system_generic.h"
 #include "host/sdl/wayland/window_system_wayland.h"
@@ -138,7 +139,9 @@ PaceClock& WindowSystem::Clock() {
 
 void WindowSystem::EndProcess(int status) {
   std::fflush(nullptr);
-  SDL_Quit();
+  // A driver that faulted may hold its own locks: SDL's teardown would
+  // wait on them for ever.
+  if (!CallFaulted()) SDL_Quit();
   _exit(status);
 }
 
