@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,46 @@ TEST_F(ImportHostileTest, BillionsOfInstancesRunOutOfTheMemoryAllowed) {
   EXPECT_NE(run.err.find("could not be read: the reader ran out of the memory allowed (2 GiB)"),
             std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(out_));
+}
+
+// 2^24 primitives from a few hundred bytes of glTF, as triangles and as a
+// strip: the memory allowed runs out, and that is what is said.
+TEST_F(ImportHostileTest, MillionsOfPrimitivesFromAFewBytesRunOutOfTheMemoryAllowed) {
+  const struct {
+    const char* what;
+    int mode;
+    std::uint64_t count;
+    bool indexed;
+  } cases[] = {
+      {"indexed triangles", 4, 3ull << 24, true},
+      {"a strip", 5, (1ull << 24) + 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(Model("many.gltf", import_fixtures::SparseGltf(c.mode, c.count, c.indexed)),
+                  ": could not be read: the reader ran out of the memory allowed (2 GiB)");
+  }
+}
+
+// 2^24 triangles in a 3MF package of 1.6 MB, 570 MB of XML unpacked: its
+// parser's malloc fails without a word, and Assimp then finds the scene
+// broken ("Validation failed: A node of the scene-graph is nullptr"). It
+// is the memory that ran out, and that is what is said.
+TEST_F(ImportHostileTest, AParserThatRunsOutUnseenIsStillOutOfMemory) {
+  auto run = Import({"--as-is", Model("few.3mf", import_fixtures::ManyTriangles3mf(4096)).string(),
+                     out_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(import_fixtures::LoadWorldIn(out_).size(), 1u) << "the same triangle, once";
+  fs::remove_all(out_);
+  ExpectRefused(Model("many.3mf", import_fixtures::ManyTriangles3mf(1u << 24)),
+                ": could not be read: the reader ran out of the memory allowed (2 GiB)");
+}
+
+// More triangles than the importer holds, where the memory allows them:
+// refused in words that name the model.
+TEST_F(ImportHostileTest, MoreTrianglesThanTheImporterHoldsAreRefusedByName) {
+  ExpectRefused(Model("many.gltf", import_fixtures::SparseGltf(4, 3ull * 11'000'000, true)),
+                ": more than 10000000 triangles, too many to import");
 }
 #endif
 
@@ -166,6 +209,50 @@ TEST_F(ImportHostileTest, FilesNotReadAreNamed) {
   ExpectRefused(dir_ / "model" / "m.obj",
                 ": files it names are not read, ../secret.mtl: outside the model's folder; ");
   ExpectRefused(dir_ / "model" / "m.obj", "fifo.mtl: not a regular file");
+}
+
+// An Irrlicht scene names its meshes: each refused one is named with why,
+// as a material library is, and one that is there but left unread by
+// Assimp's reader of scenes is named with what to do.
+TEST_F(ImportHostileTest, TheMeshesOfASceneNotReadAreNamed) {
+  fs::create_directory(dir_ / "scene");
+  const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  WriteFile(dir_ / "secret.obj", triangle);
+  WriteFile(dir_ / "scene" / "part.obj", triangle);
+  fs::create_symlink(dir_ / "secret.obj", dir_ / "scene" / "link.obj");
+  ASSERT_EQ(::mkfifo((dir_ / "scene" / "fifo.obj").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "scene" / "folder.obj");
+  // Past the 1 GiB a file may hold, without the disk: a hole.
+  WriteFile(dir_ / "scene" / "huge.obj", triangle);
+  fs::resize_file(dir_ / "scene" / "huge.obj", (1ull << 30) + 1);
+  const struct {
+    const char* mesh;
+    const char* says;
+  } cases[] = {
+      {"../secret.obj", "a file it names is not read, ../secret.obj: outside the model's folder"},
+      {"link.obj", "a file it names is not read, link.obj: outside the model's folder"},
+      {"fifo.obj", "a file it names is not read, fifo.obj: not a regular file"},
+      {"folder.obj", "a file it names is not read, folder.obj: not a regular file"},
+      {"huge.obj", "a file it names is not read, huge.obj: larger than 1024 MiB"},
+      {"gone.obj", "not found: gone.obj"},
+      {"part.obj", "Assimp's reader of Irrlicht scenes loads none of the meshes a scene names; "
+                   "import it on its own: part.obj"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    const fs::path scene = dir_ / "scene" / "m.irr";
+    WriteFile(scene, import_fixtures::IrrlichtScene({c.mesh}));
+    ExpectRefused(scene, std::string(": the scene has no faces of its own; ") + c.says);
+  }
+  // All at once: the refused ones first, a few, then what is there.
+  const fs::path scene = dir_ / "scene" / "all.irr";
+  WriteFile(scene, import_fixtures::IrrlichtScene({"../secret.obj", "part.obj", "link.obj",
+                                                   "fifo.obj", "huge.obj", "part.obj"}));
+  ExpectRefused(scene,
+                ": the scene has no faces of its own; files it names are not read, ../secret.obj: "
+                "outside the model's folder; link.obj: outside the model's folder; fifo.obj: not "
+                "a regular file and 1 more; Assimp's reader of Irrlicht scenes loads none of the "
+                "meshes a scene names; import it on its own: part.obj\n");
 }
 
 // A model reached through a link, to the file or to its folder, is read
@@ -274,6 +361,106 @@ TEST(ReaderChildTest, EachLimitEndsInItsOwnWords) {
   EXPECT_EQ(RunInChild("m.obj", small, 100, [](int fd) { return ::write(fd, "ok", 2) == 2 ? 0 : 1; }),
             "ok");
 }
+
+#if QUORVALE_READER_BOUNDS_MEMORY
+// A call deeper than any before it, with a frame the optimiser keeps.
+[[gnu::noinline]] int Deep(int levels) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(levels);
+  return levels == 0 ? frame[0] : Deep(levels - 1) + frame[0];
+}
+
+// Where what is taken goes, so the compiler can leave no allocation out.
+void* volatile kept = nullptr;
+
+// Taken until the address space has no room for one more block; each
+// block is only reserved, not touched.
+void FillAddressSpace() {
+  for (;;) {
+    void* block = std::malloc(64 << 10);
+    if (block == nullptr) return;
+    kept = block;
+  }
+}
+
+// What ends a reader whose memory ran out is not always a failed
+// allocation it reports: a library that goes on without what it asked
+// for, one that aborts, or a stack that cannot grow into an address space
+// already full all end in a signal. Each is the memory allowed running
+// out; the same signals with memory to spare are the crashes they are.
+TEST(ReaderChildTest, ACrashOnceTheMemoryRanOutIsTheMemory) {
+  using quorvale_import::ChildLimits;
+  using quorvale_import::RunInChild;
+  ChildLimits limits;
+  limits.addressSpaceBytes = 1ull << 30;
+  const auto runOut = [] {
+    try {
+      for (;;) kept = new char[1 << 20];
+    } catch (const std::bad_alloc&) {
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<int(int)> work;
+    const char* says;
+  } cases[] = {
+      {"crashes after an allocation failed", [&](int) { runOut(); ::raise(SIGSEGV); return 0; },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"aborts after an allocation failed", [&](int) { runOut(); std::abort(); return 0; },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"gives up after an allocation failed", [&](int) { runOut(); return 1; },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"grows its stack into a full address space", [](int) { FillAddressSpace(); return Deep(1 << 20); },
+       "the reader ran out of the memory allowed (1 GiB)"},
+      {"overflows its stack", [](int) { return Deep(1 << 20); }, "the reader crashed (SIGSEGV)"},
+      {"aborts", [](int) { std::abort(); return 0; }, "the reader crashed (SIGABRT)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      RunInChild("m.obj", limits, 100, c.work);
+      ADD_FAILURE() << "no error";
+    } catch (const quorvale_import::ImportError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("m.obj: could not be read: ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Under a lower limit of the user's own (ulimit -v), which the reader
+// cannot raise, that lower limit is the memory allowed, and is said.
+TEST(ReaderChildTest, AUsersLowerMemoryLimitIsTheOneSaid) {
+  int said[2];
+  ASSERT_EQ(::pipe(said), 0);
+  const pid_t importer = ::fork();
+  ASSERT_GE(importer, 0);
+  if (importer == 0) {
+    ::close(said[0]);
+    const rlimit lower{768ull << 20, 768ull << 20};
+    std::string what = "the limit was not lowered";
+    if (::setrlimit(RLIMIT_AS, &lower) == 0) {
+      try {
+        quorvale_import::RunInChild("m.obj", {}, 100, [](int) {
+          for (;;) kept = new char[1 << 20];
+          return 0;
+        });
+        what = "no error";
+      } catch (const quorvale_import::ImportError& e) {
+        what = e.what();
+      }
+    }
+    const bool written = ::write(said[1], what.data(), what.size()) == static_cast<ssize_t>(what.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(said[1]);
+  std::string what(512, '\0');
+  const ssize_t n = ::read(said[0], what.data(), what.size());
+  what.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  ::close(said[0]);
+  ::waitpid(importer, nullptr, 0);
+  EXPECT_EQ(what, "m.obj: could not be read: the reader ran out of the memory allowed (768 MiB)");
+}
+#endif
 
 // What a library prints in the reader reaches neither of the importer's
 // own streams: standard output holds the importer's one line, standard

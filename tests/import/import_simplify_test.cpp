@@ -2,6 +2,7 @@
 // limit, keep their shape, say so, and load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -79,6 +80,93 @@ TEST_F(SimplifyTest, TrianglesSharingNoCornerStillComeUnderTheLimit) {
   auto world = import_fixtures::LoadWorldIn(dir_ / "out");
   EXPECT_LE(world.size(), 32767u);
   EXPECT_GT(world.size(), 1000u);
+}
+
+// A soup that cannot collapse is clustered on a grid where that keeps at
+// least half the limit, else keeps its largest triangles up to the limit,
+// as they are; either way the importer says which, in words of its own,
+// and never that nothing is left.
+TEST_F(SimplifyTest, ASoupThatCannotCollapseIsClusteredOrKeepsItsLargestTriangles) {
+  using quorvale_import::Simplified;
+  const struct {
+    const char* what;
+    int count, reach;
+    Simplified how;
+    const char* says;
+  } cases[] = {
+      {"small triangles", 50000, 3, Simplified::Clustered,
+       " triangles share too few edges to be simplified keeping their shape; their corners were "
+       "merged on a grid instead, a coarser simplification that keeps "},
+      // Clustering leaves none of these: it used to end the import with
+      // "simplifying left no triangles".
+      {"large triangles", 50000, 20, Simplified::Largest,
+       " triangles share too few edges to be simplified; the 32765 largest are kept as they are "
+       "and the rest left out\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path model = dir_ / "soup.stl";
+    import_fixtures::WriteFile(model, import_fixtures::TangledSoupStl(c.count, 20, c.reach));
+    auto original = quorvale_import::ReadModel(model).triangles;
+    quorvale_import::DropFlatAndRepeated(original);
+    ASSERT_GT(original.size(), 40000u);
+
+    Simplified how{};
+    const auto kept = quorvale_import::Simplify(original, 32765, &how);
+    EXPECT_EQ(how, c.how);
+    EXPECT_LE(kept.size(), 32765u);
+    EXPECT_GE(kept.size(), 32765u / 2);
+    if (how == Simplified::Largest) {
+      // Each kept triangle is one of the model's, unchanged and in the
+      // order they came, and none left out is larger than one kept.
+      ASSERT_EQ(kept.size(), 32765u);
+      std::size_t at = 0;
+      double smallestKept = HUGE_VAL, largestLeft = 0;
+      for (const auto& t : original) {
+        if (at < kept.size() && std::memcmp(&t, &kept[at], sizeof t) == 0) {
+          smallestKept = std::min(smallestKept, Area({t}));
+          ++at;
+        } else {
+          largestLeft = std::max(largestLeft, Area({t}));
+        }
+      }
+      EXPECT_EQ(at, kept.size()) << "a triangle kept is not the model's, or out of order";
+      EXPECT_GE(smallestKept, largestLeft);
+    }
+
+    auto run = import_fixtures::Import({model.string(), (dir_ / "out").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(" triangles (simplified from " + std::to_string(original.size()) + ")"),
+              std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("quorvale-import: " + model.string() + ": its " +
+                           std::to_string(original.size()) + c.says),
+              std::string::npos) << run.err;
+    const auto world = import_fixtures::LoadWorldIn(dir_ / "out");
+    EXPECT_EQ(world.size(), kept.size() + 2) << "the model's triangles and the floor";
+    fs::remove_all(dir_ / "out");
+  }
+}
+
+// The usual simplification says nothing more than the line it prints.
+TEST_F(SimplifyTest, HowEachModelWasSimplifiedIsTold) {
+  const fs::path model = dir_ / "ripples.obj";
+  import_fixtures::WriteFile(model, import_fixtures::RippledGridObj(40, 40));
+  const auto original = quorvale_import::ReadModel(model).triangles;
+  const struct {
+    std::size_t limit;
+    quorvale_import::Simplified how;
+  } cases[] = {{3200, quorvale_import::Simplified::No}, {500, quorvale_import::Simplified::Collapsed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    quorvale_import::Simplified how{};
+    EXPECT_FALSE(quorvale_import::Simplify(original, c.limit, &how).empty());
+    EXPECT_EQ(how, c.how);
+    EXPECT_EQ(quorvale_import::SimplifiedWords(how, original.size(), c.limit), "");
+  }
+  auto run = import_fixtures::Import({"--max-triangles", "500", model.string(),
+                                      (dir_ / "out").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("share too few edges"), std::string::npos) << run.err;
 }
 
 TEST_F(SimplifyTest, AModelWithinTheLimitIsLeftAsItIs) {

@@ -297,6 +297,25 @@ std::vector<unsigned char> Pixels(int width, int height, unsigned rgb) {
 
 }  // namespace
 
+std::string TangledSoupStl(int count, int side, int reach) {
+  std::string s(80, '\0');
+  Put(s, static_cast<std::uint32_t>(count));
+  std::uint32_t state = 12345;
+  const auto next = [&](int below) {
+    state = state * 1664525u + 1013904223u;  // a fixed sequence, the same on every machine
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(below));
+  };
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < 3; ++k) Put(s, 0.0f);  // the normal, which readers work out
+    const int first[3] = {next(side), next(side), next(side)};
+    for (int k = 0; k < 3; ++k) Put(s, static_cast<float>(first[k]));
+    for (int corner = 1; corner < 3; ++corner)
+      for (int k = 0; k < 3; ++k) Put(s, static_cast<float>(first[k] + next(reach)));
+    Put(s, std::uint16_t{0});
+  }
+  return s;
+}
+
 std::string BoxStl(double sx, double sy, double sz) {
   std::ostringstream s;
   s << "solid box\n";
@@ -403,6 +422,53 @@ std::string GltfTriangle(const std::string& nodes, const std::string& uri) {
 
 }  // namespace
 
+std::string SparseGltf(int mode, std::uint64_t count, bool indexed) {
+  // Three corners and three indices; the sparse accessor's indices and
+  // values both come from them.
+  std::string buffer;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) Put(buffer, f);
+  for (std::uint32_t i : {0u, 1u, 2u}) Put(buffer, i);
+  const std::string n = std::to_string(count);
+  const std::string sparse =
+      R"("sparse": {"count": 3, "indices": {"bufferView": 1, "componentType": 5125}, "values": {"bufferView": )";
+  const std::string accessors =
+      indexed ? R"({"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+    {"componentType": 5125, "count": )" + n + R"(, "type": "SCALAR", )" + sparse + "1}}}"
+              : R"({"componentType": 5126, "count": )" + n +
+                    R"(, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0], )" + sparse + "0}}}";
+  return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, )" +
+         (indexed ? std::string(R"("indices": 1, )") : std::string()) + R"("mode": )" +
+         std::to_string(mode) + R"(}]}],
+  "accessors": [
+    )" + accessors + R"(
+  ],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 12}
+  ],
+  "buffers": [{"byteLength": 48, "uri": "data:application/octet-stream;base64,)" + Base64(buffer) +
+         R"("}]
+}
+)";
+}
+
+std::string IrrlichtScene(const std::vector<std::string>& meshes) {
+  std::string s = "<?xml version=\"1.0\"?>\n<irr_scene>\n"
+                  "  <attributes><string name=\"Name\" value=\"root\"/></attributes>\n";
+  for (const std::string& mesh : meshes)
+    s += "  <node type=\"mesh\">\n    <attributes>\n"
+         "      <string name=\"Name\" value=\"part\"/>\n"
+         "      <vector3d name=\"Position\" value=\"0.000000, 0.000000, 0.000000\"/>\n"
+         "      <string name=\"Mesh\" value=\"" + mesh + "\"/>\n"
+         "    </attributes>\n  </node>\n";
+  return s + "</irr_scene>\n";
+}
+
 std::string TriangleBuffer() {
   std::string buffer;
   for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) Put(buffer, f);
@@ -487,6 +553,124 @@ std::string StoredZip(const std::string& name, const std::string& bytes) {
   Put(zip, central);
   Put<std::uint16_t>(zip, 0);
   return zip;
+}
+
+namespace {
+
+// Raw deflate of `bytes` from a fresh compressor, ended by a full flush
+// but not as the last block: such pieces, each free of what came before,
+// make one stream when put one after the other and closed by an empty
+// last block.
+std::string DeflatedPiece(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  z_stream z{};
+  if (::deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2 failed");
+  std::string out(::deflateBound(&z, static_cast<uLong>(bytes.size())) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int status = ::deflate(&z, Z_FULL_FLUSH);
+  out.resize(out.size() - z.avail_out);
+  ::deflateEnd(&z);
+  if (status != Z_OK || z.avail_in != 0) throw std::runtime_error("deflate failed");
+  return out;
+}
+
+struct ZipEntry {
+  std::string name;
+  std::string deflated;
+  std::uint32_t crc = 0, size = 0;
+};
+
+// `head`, `chunk` `times` over, then `tail`, deflated, without ever
+// holding what it unpacks to.
+ZipEntry Repeating(const std::string& name, const std::string& head, const std::string& chunk,
+                   std::uint32_t times, const std::string& tail) {
+  const auto crcOf = [](const std::string& b) {
+    return ::crc32(0, reinterpret_cast<const Bytef*>(b.data()), static_cast<uInt>(b.size()));
+  };
+  ZipEntry e{name, DeflatedPiece(head), static_cast<std::uint32_t>(crcOf(head)),
+             static_cast<std::uint32_t>(head.size())};
+  const std::string piece = times > 0 ? DeflatedPiece(chunk) : std::string();
+  const uLong chunkCrc = crcOf(chunk);
+  uLong crc = e.crc;
+  for (std::uint32_t i = 0; i < times; ++i) {
+    e.deflated += piece;
+    crc = ::crc32_combine(crc, chunkCrc, static_cast<z_off_t>(chunk.size()));
+  }
+  e.deflated += DeflatedPiece(tail);
+  crc = ::crc32_combine(crc, crcOf(tail), static_cast<z_off_t>(tail.size()));
+  e.deflated += std::string("\x03\x00", 2);  // the last block, empty
+  e.crc = static_cast<std::uint32_t>(crc);
+  e.size = static_cast<std::uint32_t>(head.size() + std::uint64_t{chunk.size()} * times + tail.size());
+  return e;
+}
+
+std::string DeflatedZip(const std::vector<ZipEntry>& entries) {
+  std::string zip, central;
+  for (const ZipEntry& e : entries) {
+    auto common = [&](std::string& out) {
+      Put<std::uint16_t>(out, 20);    // version needed
+      Put<std::uint16_t>(out, 0);     // flags
+      Put<std::uint16_t>(out, 8);     // deflated
+      Put<std::uint16_t>(out, 0);     // time
+      Put<std::uint16_t>(out, 0x21);  // date: 1980-01-01
+      Put(out, e.crc);
+      Put(out, static_cast<std::uint32_t>(e.deflated.size()));
+      Put(out, e.size);
+      Put(out, static_cast<std::uint16_t>(e.name.size()));
+      Put<std::uint16_t>(out, 0);  // extra
+    };
+    const auto offset = static_cast<std::uint32_t>(zip.size());
+    Put<std::uint32_t>(zip, 0x04034b50u);
+    common(zip);
+    zip += e.name + e.deflated;
+    Put<std::uint32_t>(central, 0x02014b50u);
+    Put<std::uint16_t>(central, 20);  // made by
+    common(central);
+    Put<std::uint16_t>(central, 0);  // comment
+    Put<std::uint16_t>(central, 0);  // disk
+    Put<std::uint16_t>(central, 0);  // internal attributes
+    Put<std::uint32_t>(central, 0);  // external attributes
+    Put(central, offset);
+    central += e.name;
+  }
+  const auto at = static_cast<std::uint32_t>(zip.size());
+  zip += central;
+  Put<std::uint32_t>(zip, 0x06054b50u);
+  Put<std::uint16_t>(zip, 0);
+  Put<std::uint16_t>(zip, 0);
+  Put(zip, static_cast<std::uint16_t>(entries.size()));
+  Put(zip, static_cast<std::uint16_t>(entries.size()));
+  Put(zip, static_cast<std::uint32_t>(central.size()));
+  Put(zip, at);
+  Put<std::uint16_t>(zip, 0);
+  return zip;
+}
+
+}  // namespace
+
+std::string ManyTriangles3mf(std::uint32_t triangles) {
+  constexpr std::uint32_t kChunk = 4096;
+  std::string chunk;
+  for (std::uint32_t i = 0; i < kChunk; ++i) chunk += "<triangle v1=\"0\" v2=\"1\" v3=\"2\"/>\n";
+  const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?>
+<model unit="millimeter" xml:lang="en-US" xmlns="http://schemas.microsoft.com/3dmanufacturing/core/2015/02">
+<resources><object id="1" type="model"><mesh><vertices>
+<vertex x="0" y="0" z="0"/><vertex x="1" y="0" z="0"/><vertex x="0" y="1" z="0"/>
+</vertices><triangles>
+)";
+  const std::string tail =
+      "</triangles></mesh></object></resources><build><item objectid=\"1\"/></build></model>\n";
+  const std::string types = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="model" ContentType="application/vnd.ms-package.3dmanufacturing-3dmodel+xml"/></Types>)";
+  const std::string rels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Target="/3D/3dmodel.model" Id="rel0" Type="http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel"/></Relationships>)";
+  return DeflatedZip({Repeating("[Content_Types].xml", types, "", 0, ""),
+                      Repeating("_rels/.rels", rels, "", 0, ""),
+                      Repeating("3D/3dmodel.model", head, chunk, triangles / kChunk, tail)});
 }
 
 std::string GlbWithHugeJsonLength() {

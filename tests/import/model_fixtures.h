@@ -61,6 +61,15 @@ std::string RippledGridObj(int quadsX, int quadsZ);
 // `count` triangles sharing no corner, side by side on a grid.
 std::string LooseTrianglesObj(int count);
 
+// Binary STL of `count` triangles whose corners are points of a lattice,
+// picked by a fixed pseudo-random sequence: the first anywhere in a cube
+// `side` points wide, the other two less than `reach` points from it in
+// x, y and z. A soup in which each corner is shared by many triangles
+// across edges that belong to more than two, so that no edge collapses;
+// clustering its corners on a grid keeps many of its triangles when they
+// are small (a small reach), none when they are large.
+std::string TangledSoupStl(int count, int side, int reach);
+
 // ASCII STL of a closed box `sx` x `sy` x `sz` from the origin, made z up
 // as CAD and printing write them (a tower when sz is the largest).
 std::string BoxStl(double sx, double sy, double sz);
@@ -87,6 +96,18 @@ std::string DoublingCollada(int levels);
 // A zip archive holding `bytes` as the file `name`, stored uncompressed:
 // a .zae when it holds a COLLADA file.
 std::string StoredZip(const std::string& name, const std::string& bytes);
+// glTF of `count` primitives' worth of data from a few hundred bytes: a
+// sparse accessor, which a reader fills with zeros but for the three
+// values it gives. `mode` is glTF's (4 triangles, 5 a strip); `indexed`
+// puts the count on the indices of three corners, else on the corners.
+std::string SparseGltf(int mode, std::uint64_t count, bool indexed);
+// An Irrlicht scene (.irr) of one mesh node for each of `meshes`, the
+// file it names.
+std::string IrrlichtScene(const std::vector<std::string>& meshes);
+// A 3MF package (a zip of XML) whose model lists `triangles` (a multiple
+// of 4096) triangles over three corners, deflated: 2^24 of them in about
+// 1.6 MB, which unpack to some 570 MB of XML.
+std::string ManyTriangles3mf(std::uint32_t triangles);
 // glTF whose nodes form one chain `depth` deep, the last holding a triangle.
 std::string DeepGltf(int depth);
 // glTF of one triangle whose buffer is the file `uri` (any text).

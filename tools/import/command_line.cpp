@@ -77,7 +77,8 @@ std::vector<fs::path> UnreadablePictures(const fs::path& data, bool force) {
 
 }  // namespace
 
-std::string Import(const Options& options, const fs::path& shipped, std::string* up) {
+std::string Import(const Options& options, const fs::path& shipped, std::string* up,
+                   std::string* simplified) {
   const fs::path folder = options.folder.value_or(DefaultFolderFor(options.model));
   const fs::path data = DataFolderOf(folder);
   const fs::path world = FindIgnoringCase(data, "world.txt").value_or(data / "world.txt");
@@ -101,11 +102,11 @@ std::string Import(const Options& options, const fs::path& shipped, std::string*
   const bool floor = options.floor.value_or(!options.asIs);
   const std::size_t budget = options.maxTriangles - (floor ? kFloorTriangles : 0);
   const std::size_t read = model.triangles.size();
+  Simplified how = Simplified::No;
   std::vector<OGLUtils::WorldTriangle> triangles =
-      SimplifyWithLooks(model.triangles, model.looks, budget);
+      SimplifyWithLooks(model.triangles, model.looks, budget, &how);
   model.triangles = {};
-  if (triangles.empty())
-    throw ImportError(Shown(options.model.string()) + ": simplifying left no triangles");
+  if (simplified != nullptr) *simplified = SimplifiedWords(how, read, triangles.size());
 
   std::size_t kept = 0;  // the model's own, without the floor
   const Placement placement = PlaceAsAsked(options, model.metresPerUnit, floor, triangles, kept);
@@ -226,12 +227,16 @@ int Main(int argc, const char* const* argv, const fs::path& shipped, std::ostrea
     return 2;
   }
   try {
-    std::string up;
-    const std::string line = Import(options, shipped, &up);
+    std::string up, simplified;
+    const std::string line = Import(options, shipped, &up, &simplified);
     out << line << "\n";
     // Which way up the model was taken, where a user looking at a model on
     // its back will look first, with how to change it.
     err << "quorvale-import: " << Shown(options.model.string()) << ": taken as " << up << "\n";
+    // A simplification coarser than the usual one, which the line above
+    // cannot tell apart.
+    if (!simplified.empty())
+      err << "quorvale-import: " << Shown(options.model.string()) << ": " << simplified << "\n";
     return 0;
   } catch (const ImportError& e) {
     err << "quorvale-import: " << e.what() << "\n";

@@ -35,10 +35,11 @@ struct Options {
 int Main(int argc, const char* const* argv, const std::filesystem::path& shipped,
          std::ostream& out, std::ostream& err);
 
-// One import as `options` ask; returns the line that says what it did,
-// and in `up` which way up the model was taken and why. Throws
-// ImportError.
+// One import as `options` ask; returns the line that says what it did;
+// in `up` which way up the model was taken and why, and in `simplified`
+// how it was simplified when that was coarser than collapsing edges
+// (else empty). Throws ImportError.
 std::string Import(const Options& options, const std::filesystem::path& shipped,
-                   std::string* up = nullptr);
+                   std::string* up = nullptr, std::string* simplified = nullptr);
 
 }  // namespace quorvale_import

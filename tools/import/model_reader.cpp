@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <new>
@@ -22,6 +23,7 @@
 #include "import_error.h"
 #include "known_formats.h"
 #include "reader_child.h"
+#include "scene_meshes.h"
 
 namespace quorvale_import {
 namespace {
@@ -110,8 +112,8 @@ bool Narrow(double value, float& out) {
 
 class Collector {
  public:
-  Collector(const aiScene& scene, Model& model, LookReader& looks)
-      : scene_(scene), model_(model), looks_(looks) {}
+  Collector(const aiScene& scene, Model& model, LookReader& looks, const std::string& name)
+      : scene_(scene), model_(model), looks_(looks), name_(name) {}
 
   void Mesh(const aiMesh& mesh, const Transform& to, unsigned index) {
     const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
@@ -146,7 +148,7 @@ class Collector {
         continue;
       }
       if (model_.triangles.size() >= kMaxModelTriangles)
-        throw ImportError("more than " + std::to_string(kMaxModelTriangles) +
+        throw ImportError(name_ + ": more than " + std::to_string(kMaxModelTriangles) +
                           " triangles, too many to import");
       model_.triangles.push_back(triangle);
       looks_.Keep(index, face.mIndices);
@@ -174,6 +176,7 @@ class Collector {
   const aiScene& scene_;
   Model& model_;
   LookReader& looks_;
+  const std::string& name_;
 };
 
 
@@ -191,6 +194,44 @@ std::string PlainCause(const std::string& assimp, bool known) {
   if (Says(assimp, "no faces") || Says(assimp, "No faces") || Says(assimp, "no meshes"))
     return "the model has no faces (a file cut short says this too)";
   return {};
+}
+
+// An Irrlicht scene's meshes, each asked for through `io` as Assimp would
+// ask (so a refused one is among its refusals, with why). Assimp's reader
+// here loads none of them; the scene is then said to have no faces, and
+// this says what else there was to know: the meshes that are there (which
+// the user can import one by one) and those that are missing.
+std::string SceneMeshesNotLoaded(const std::filesystem::path& scene, const std::filesystem::path& folder,
+                                 const ConfinedIOSystem& io) {
+  constexpr std::uint64_t kMaxSceneBytes = 16ull << 20;  // a scene is a page of XML
+  constexpr std::size_t kMaxMeshes = 64;
+  std::string why;
+  const int fd = io.OpenInside(scene.string(), why);
+  if (fd < 0) return {};
+  const std::string xml = ReadUpTo(fd, kMaxSceneBytes);
+  ::close(fd);
+  std::string there, missing;
+  std::size_t thereCount = 0, missingCount = 0;
+  for (const std::string& name : IrrlichtMeshNames(xml, kMaxMeshes)) {
+    const std::filesystem::path path = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : folder / name;
+    const int mesh = io.OpenInside(path.string(), why);
+    if (mesh >= 0) {
+      ::close(mesh);
+      if (thereCount++ < 3) there += (there.empty() ? "" : ", ") + Shown(name);
+    } else if (why == std::strerror(ENOENT)) {
+      if (missingCount++ < 3) missing += (missing.empty() ? "" : ", ") + Shown(name);
+    }
+  }
+  const auto more = [](std::size_t count) {
+    return count > 3 ? " and " + std::to_string(count - 3) + " more" : std::string();
+  };
+  std::string out;
+  if (thereCount > 0)
+    out = "Assimp's reader of Irrlicht scenes loads none of the meshes a scene names; import " +
+          std::string(thereCount == 1 ? "it" : "each") + " on its own: " + there + more(thereCount);
+  if (missingCount > 0)
+    out += (out.empty() ? "" : "; ") + std::string("not found: ") + missing + more(missingCount);
+  return out;
 }
 
 // What the world cannot use; left out before Assimp checks the scene, so
@@ -237,19 +278,33 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, choice.ignoreDeclared);
   importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
   const aiScene* scene = importer.ReadFile(read.string(), 0);
+  const std::string sceneMeshes =
+      extension == "irr" ? SceneMeshesNotLoaded(read, folder.empty() ? "." : folder, io) : "";
   if (scene != nullptr) scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent);
   if (scene != nullptr)
     scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure | aiProcess_Triangulate |
                                          aiProcess_SortByPType);
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string assimp = importer.GetErrorString();
-    if (assimp == "std::bad_alloc") throw std::bad_alloc();
+    // Assimp turns a failed allocation into its error text while reading,
+    // into nothing at all while post-processing, and a parser's failed
+    // malloc into a scene it then finds broken.
+    if (assimp == "std::bad_alloc" || MemoryRanOutInChild()) throw std::bad_alloc();
+    if (std::exception_ptr e = importer.GetException()) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (...) {
+      }
+    }
     const std::string refused = io.Refusals();
     std::string cause = refused.empty()
                             ? PlainCause(assimp, importer.IsExtensionSupported("." + extension))
                         : refused == io.FirstRefusal() ? "a file it names is not read, " + refused
                                                        : "files it names are not read, " + refused;
     throw ImportError(name + ": " + (cause.empty() ? "cannot read the model" : cause) +
+                      (sceneMeshes.empty() ? "" : "; " + sceneMeshes) +
                       (assimp.empty() ? "" : " (Assimp: " + Shown(assimp) + ")"));
   }
 
@@ -265,10 +320,13 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   model.notRead = io.Refusals();
   const std::string firstRefusal = io.FirstRefusal();
   LookReader looks(*scene, io, folder.empty() ? "." : folder, model.looks);
-  Collector(*scene, model, looks).Nodes(scene->mRootNode, top);
+  Collector(*scene, model, looks, name).Nodes(scene->mRootNode, top);
   looks.Finish();
   if (model.triangles.empty()) {
-    std::string why = model.unusable == 0 ? "the model has no faces (a file cut short says this too)"
+    if (MemoryRanOutInChild()) throw std::bad_alloc();  // what was read is what fitted
+    const bool scene = extension == "irr" && (!model.notRead.empty() || !sceneMeshes.empty());
+    std::string why = scene                 ? "the scene has no faces of its own"
+                      : model.unusable == 0 ? "the model has no faces (a file cut short says this too)"
                       : model.notANumber == model.unusable
                           ? "the model has no triangles with corners that are numbers"
                           : "the model has no triangles with finite corners";
@@ -276,6 +334,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
       why += (model.notRead == firstRefusal ? "; a file it names is not read, "
                                             : "; files it names are not read, ") +
              model.notRead;
+    if (!sceneMeshes.empty()) why += "; " + sceneMeshes;
     throw ImportError(name + ": " + why);
   }
   return model;

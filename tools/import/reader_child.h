@@ -40,10 +40,20 @@ constexpr bool kAddressSpaceBounded = QUORVALE_READER_BOUNDS_MEMORY;
 // What `work` returns when it gave up on its own; 0 when it answered.
 constexpr int kWorkFailed = 3;
 
+// In the child, whether the memory allowed ran out there: an allocation
+// failed, even one a library caught and turned into an error of its own,
+// or the address space came within a few MiB of the limit (where a
+// library's malloc fails unseen). A reader that then fails ran out of
+// memory. False outside a child, and where the address space is not
+// bounded but for failed allocations.
+bool MemoryRanOutInChild();
+
 // Runs `work` in a child process under `limits`; `work` writes its answer
 // to the file descriptor it is given and returns 0 or kWorkFailed. Any
-// other end of the child is taken as a crash: a signal, or the status a
-// sanitizer ends a crashed process with.
+// other end of the child is taken as a crash (a signal, or the status a
+// sanitizer ends a crashed process with), unless an allocation failed
+// before it or the address space was all but full at some time, which is
+// the memory allowed running out; so is the failure of work after that.
 // Returns the bytes it wrote. When the child crashes, reaches a limit,
 // stalls, ends with a status other than 0 or writes more than `maxReply`
 // bytes, throws ImportError "NAME: could not be read: ..." naming `name`.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace quorvale_import {
 namespace {
@@ -123,34 +125,115 @@ std::size_t DropFlatAndRepeated(std::vector<WorldTriangle>& triangles) {
   return dropped;
 }
 
-std::vector<WorldTriangle> Simplify(const std::vector<WorldTriangle>& triangles, std::size_t limit) {
+namespace {
+
+double TwiceArea(const WorldTriangle& t) {
+  const WorldVertex &a = t.Corners[0], &b = t.Corners[1], &c = t.Corners[2];
+  const double u[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
+  const double v[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
+  return std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+}
+
+// Clustering on a grid, at the finest grid that meets `limit`: the count
+// it leaves falls by leaps as the grid coarsens (on a soup of large
+// triangles from thousands to none), so the target is searched for
+// rather than lowered step by step. Empty when no grid keeps any.
+std::vector<unsigned> Cluster(const Indexed& mesh, std::size_t limit) {
+  std::vector<unsigned> out(mesh.indices.size()), best;
+  std::size_t low = 1, high = limit;
+  while (low <= high) {
+    const std::size_t target = low + (high - low) / 2;
+    const std::size_t n = meshopt_simplifySloppy(out.data(), mesh.indices.data(), mesh.indices.size(),
+                                                 &mesh.vertices[0].x, mesh.vertices.size(),
+                                                 sizeof(WorldVertex), target * 3, 1.0f);
+    if (n / 3 <= limit) {
+      if (n > best.size()) best.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
+      if (n / 3 == limit) break;
+      low = target + 1;
+    } else {
+      high = target - 1;
+    }
+  }
+  return best;
+}
+
+// The `limit` largest of `triangles`, in the order they came.
+std::vector<WorldTriangle> Largest(const std::vector<WorldTriangle>& triangles, std::size_t limit) {
+  std::vector<std::size_t> order(triangles.size());
+  std::vector<double> area(triangles.size());
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    order[i] = i;
+    area[i] = TwiceArea(triangles[i]);
+  }
+  // Larger first, and of equal ones the earlier: one order, whatever the
+  // selection's own.
+  std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(limit), order.end(),
+                   [&](std::size_t a, std::size_t b) {
+                     return area[a] != area[b] ? area[a] > area[b] : a < b;
+                   });
+  order.resize(limit);
+  std::sort(order.begin(), order.end());
+  std::vector<WorldTriangle> out;
+  out.reserve(limit);
+  for (std::size_t i : order) out.push_back(triangles[i]);
+  return out;
+}
+
+}  // namespace
+
+std::vector<WorldTriangle> Simplify(const std::vector<WorldTriangle>& triangles, std::size_t limit,
+                                    Simplified* how) {
   limit = std::max<std::size_t>(limit, 1);
+  Simplified done = Simplified::No;
+  if (how == nullptr) how = &done;
+  *how = Simplified::No;
   if (triangles.size() <= limit) return triangles;
 
   // First keep u, v seams intact; if they hold too many edges in place,
   // weld by position alone (the picture's texture coordinates then come
   // from one side of each seam).
+  *how = Simplified::Collapsed;
+  std::size_t seamed = 0;  // vertices welded with u, v
   for (std::size_t compared : {sizeof(WorldVertex), 3 * sizeof(float)}) {
     Indexed mesh = Weld(triangles, compared);
+    // Without seams the second weld is the first: a model with no u, v of
+    // its own (STL) would collapse the same way twice.
+    if (compared != sizeof(WorldVertex) && mesh.vertices.size() == seamed) break;
+    seamed = mesh.vertices.size();
     std::vector<unsigned> kept = Collapse(mesh, limit);
     if (!kept.empty() && kept.size() / 3 <= limit) return Triangles(mesh, kept);
   }
-  // A mesh of loose triangles cannot collapse at all: cluster its vertices
-  // on a grid instead, which always reaches the target.
+  // Triangles that share no edge, or share each with many others, cannot
+  // collapse: cluster their corners on a grid, which keeps what stays
+  // connected.
   Indexed mesh = Weld(triangles, 3 * sizeof(float));
-  std::vector<unsigned> kept(mesh.indices.size());
-  std::size_t target = limit * 3;
-  for (;;) {
-    std::size_t n = meshopt_simplifySloppy(kept.data(), mesh.indices.data(), mesh.indices.size(),
-                                           &mesh.vertices[0].x, mesh.vertices.size(),
-                                           sizeof(WorldVertex), target, 1.0f);
-    if (n / 3 <= limit) {
-      kept.resize(n);
-      break;
-    }
-    target = target * 9 / 10;  // the grid overshot: aim lower
+  std::vector<unsigned> kept = Cluster(mesh, limit);
+  if (kept.size() / 3 >= (limit + 1) / 2) {
+    *how = Simplified::Clustered;
+    return Triangles(mesh, kept);
   }
-  return Triangles(mesh, kept);
+  // The grid leaves too little of them (on a soup of large triangles,
+  // nothing): the largest keep the most of what is seen.
+  *how = Simplified::Largest;
+  return Largest(triangles, limit);
+}
+
+std::string SimplifiedWords(Simplified how, std::size_t from, std::size_t kept) {
+  switch (how) {
+    case Simplified::Clustered:
+      return "its " + std::to_string(from) +
+             " triangles share too few edges to be simplified keeping their shape; their corners "
+             "were merged on a grid instead, a coarser simplification that keeps " +
+             std::to_string(kept);
+    case Simplified::Largest:
+      return "its " + std::to_string(from) +
+             " triangles share too few edges to be simplified; the " + std::to_string(kept) +
+             " largest are kept as they are and the rest left out";
+    case Simplified::No:
+    case Simplified::Collapsed:
+      break;
+  }
+  return {};
 }
 
 }  // namespace quorvale_import

@@ -45,8 +45,12 @@ std::size_t DropFlatAndRepeatedWithLooks(std::vector<WorldTriangle>& triangles, 
 }
 
 std::vector<WorldTriangle> SimplifyWithLooks(const std::vector<WorldTriangle>& triangles,
-                                             ModelLooks& looks, std::size_t limit) {
-  if (!looks.Any()) return Simplify(triangles, limit);
+                                             ModelLooks& looks, std::size_t limit,
+                                             Simplified* how) {
+  Simplified done = Simplified::No;
+  if (how == nullptr) how = &done;
+  *how = Simplified::No;
+  if (!looks.Any()) return Simplify(triangles, limit, how);
   const std::size_t total = triangles.size();
   std::vector<std::vector<std::size_t>> groups(looks.looks.size());
   for (std::size_t i = 0; i < total; ++i) groups[looks.of[i]].push_back(i);
@@ -64,7 +68,10 @@ std::vector<WorldTriangle> SimplifyWithLooks(const std::vector<WorldTriangle>& t
         total <= limit ? members.size()
                        : static_cast<std::size_t>(static_cast<double>(limit) * members.size() / total);
     if (share == 0) continue;
-    std::vector<WorldTriangle> kept = share >= group.size() ? std::move(group) : Simplify(group, share);
+    Simplified groupHow = Simplified::No;
+    std::vector<WorldTriangle> kept =
+        share >= group.size() ? std::move(group) : Simplify(group, share, &groupHow);
+    *how = std::max(*how, groupHow);
     const bool coloured = looks.looks[look].kind == Look::Kind::Corners && !looks.corners.empty();
     // The simplifier keeps corners of the model, so each corner's colour
     // is found again by its position.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "looks.h"
+#include "simplify.h"
 #include "world/world.h"
 
 namespace quorvale_import {
@@ -18,7 +19,9 @@ std::size_t DropFlatAndRepeatedWithLooks(std::vector<OGLUtils::WorldTriangle>& t
 // Simplify to at most `limit`, grouped by look (in the order of the
 // looks): without looks, exactly Simplify. Each look is simplified on its
 // own, with its share of `limit`; corner colours follow the corners kept.
+// `how` is the coarsest way any look was simplified.
 std::vector<OGLUtils::WorldTriangle> SimplifyWithLooks(
-    const std::vector<OGLUtils::WorldTriangle>& triangles, ModelLooks& looks, std::size_t limit);
+    const std::vector<OGLUtils::WorldTriangle>& triangles, ModelLooks& looks, std::size_t limit,
+    Simplified* how = nullptr);
 
 }  // namespace quorvale_import
