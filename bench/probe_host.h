@@ -146,6 +146,9 @@ class ProbeHost : public host::Host {
   std::uint32_t PicturePoint(host::FormId f, float x, float y) override {
     return inner_.PicturePoint(f, x, y);
   }
+  void PictureRow(host::FormId f, int y, std::vector<std::uint32_t>& points) override {
+    inner_.PictureRow(f, y, points);
+  }
   bool ChDir(const std::string& path, std::string& why) override {
     return inner_.ChDir(path, why);
   }

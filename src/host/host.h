@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -258,6 +259,10 @@ class Host {
   virtual float PictureScaleHeight(FormId form) = 0;
   // The colour of a pixel as 0x00BBGGRR; (0, 0) is the top-left pixel.
   virtual std::uint32_t PicturePoint(FormId form, float x, float y) = 0;
+  // The colours of row `y` (0 the top row) as PicturePoint gives them, one
+  // a pixel from the left into `points`: a picture is copied out in one
+  // call a row rather than one a pixel. A row outside the picture raises.
+  virtual void PictureRow(FormId form, int y, std::vector<std::uint32_t>& points) = 0;
 
   // -- the working folder --
   // Makes `path` the working folder, so that the data paths are read from

@@ -31,20 +31,12 @@ void Coloured(const OGLUtils::WorldTriangle& t, const std::uint8_t* rgb) {
 }
 
 void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
-  const auto& loaded = world_materials::Loaded;
   const long long first = run.first;
   switch (run.look) {
     case Look::Picture:
-      // The picture is laid on by the model's own coordinates, not the
-      // ones the title's picture has generated.
-      glDisable(GL_TEXTURE_GEN_S);
-      glDisable(GL_TEXTURE_GEN_T);
       world_materials::BindSlot(run.picture, OGLUtils::TextureFilter);
+      glColor3f(1.0f, 1.0f, 1.0f);
       for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
-      if (OGLUtils::TextureGenOn) {
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
-      }
       break;
     case Look::Colour:
       world_materials::BindWhite();
@@ -53,10 +45,20 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
       break;
     case Look::Corners: {
       world_materials::BindWhite();
-      const std::uint8_t* rgb = loaded.corners.data() + run.corners;
+      const std::uint8_t* rgb = world_materials::Loaded.corners.data() + run.corners;
       for (long long i = first; i < end; ++i, rgb += 9) Coloured(t[i], rgb);
       break;
     }
+  }
+}
+
+// Back to the state the world's own triangles are drawn in, set in the
+// order the world's drawing sets it, so that the triangles between runs
+// and after them are drawn as in a world without looks.
+void BackToTheWorld() {
+  if (OGLUtils::TextureGenOn) {
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
   }
   glBindTexture(GL_TEXTURE_2D,
                 base::At(OGLUtils::TextureNames, static_cast<long long>(OGLUtils::TextureFilter)));
@@ -65,15 +67,35 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
 
 }  // namespace
 
+// The title's generated coordinates are turned off once for each stretch
+// of runs that follow one another, not at each run: runs of colours sample
+// a texture of one white texel, where neither the coordinates nor their
+// generation change a pixel, so pictures and colours are drawn in one
+// state but for the texture bound. A software renderer (llvmpipe) builds
+// its shaders for each set of state it draws in, and the first frame pays
+// for every one of them; runs drawn alike share one.
 void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
   long long at = 0;
+  bool inRuns = false;
   for (const Run& run : world_materials::Loaded.runs) {
     if (run.first >= count) break;
+    if (at < run.first && inRuns) {
+      BackToTheWorld();
+      inRuns = false;
+    }
     for (; at < run.first; ++at) DrawTriangle(t[at]);
+    if (!inRuns) {
+      // The pictures are laid on by the model's own coordinates, not the
+      // ones the title's picture has generated.
+      glDisable(GL_TEXTURE_GEN_S);
+      glDisable(GL_TEXTURE_GEN_T);
+      inRuns = true;
+    }
     const long long end = std::min<long long>(count, static_cast<long long>(run.first) + run.count);
     DrawRun(run, t, end);
     at = end;
   }
+  if (inRuns) BackToTheWorld();
   for (; at < count; ++at) DrawTriangle(t[at]);
 }
 

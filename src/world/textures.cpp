@@ -181,13 +181,18 @@ void PictureToPixels(host::FormId pictureBox, PixelArray& pixels, std::int32_t& 
   const std::size_t w = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
   pixels.assign(3 * w * rows, 0);
   std::uint8_t* out = pixels.data();
-  // Row by row, as the host keeps the picture and as the pixels are laid
-  // out: column by column every point is a cache line of its own.
+  // A row a call: one call a pixel took some 10 ns a pixel, more than
+  // decoding the file.
+  std::vector<std::uint32_t> points;
   for (std::size_t y = 0; y < rows; ++y) {
+    h.PictureRow(pictureBox, static_cast<int>(y), points);
+    if (points.size() != w)
+      base::Raise(base::ErrorKind::InvalidPicture,
+                  "a row of the picture holds " + std::to_string(points.size()) + " pixels, not " +
+                      std::to_string(w));
     std::uint8_t* row = out + 3 * w * (rows - y - 1);
     for (std::size_t x = 0; x < w; ++x) {
-      std::uint32_t colour =
-          h.PicturePoint(pictureBox, static_cast<float>(x), static_cast<float>(y));
+      const std::uint32_t colour = points[x];
       std::uint8_t* p = row + 3 * x;
       p[0] = static_cast<std::uint8_t>(colour);
       p[1] = static_cast<std::uint8_t>(colour >> 8);

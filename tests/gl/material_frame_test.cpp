@@ -119,6 +119,11 @@ TEST_F(MaterialFrameTest, EachRunWearsItsOwnLookAndTheRestTheWorldsPicture) {
       {"RUNS 1\nCOLOUR 192 32 128 2 1\n", kWorld, kColour, "materials_colour.bmp"},
       {"RUNS 1\nCORNERS 1 1\n64 32 192 64 32 192 64 32 192\n", kCorner, kWorld, "materials_corners.bmp"},
       {"RUNS 2\nCOLOUR 192 32 128 1 1\nPICTURE 1 2 1\n", kColour, kLook, "materials_two.bmp"},
+      // A picture after corner colours, and the world's picture after a
+      // picture: each run sets the colour it is drawn with.
+      {"RUNS 2\nCORNERS 1 1\n64 32 192 64 32 192 64 32 192\nPICTURE 1 2 1\n", kCorner, kLook,
+       "materials_corners_picture.bmp"},
+      {"RUNS 1\nPICTURE 1 1 1\n", kLook, kWorld, "materials_picture_world.bmp"},
       {"RUNS 0\n", kWorld, kWorld, "materials_none.bmp"},
   };
   for (const auto& c : cases) {

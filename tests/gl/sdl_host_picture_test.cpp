@@ -138,10 +138,16 @@ TEST_F(SdlHostPicture, DepthsAndRowOrdersDecodeToTheSamePixels) {
     sdl.LoadPicture(form, path);
     ASSERT_EQ(sdl.PictureScaleWidth(form), 3.0f);
     ASSERT_EQ(sdl.PictureScaleHeight(form), 2.0f);
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x)
+    std::vector<std::uint32_t> row;
+    for (int y = 0; y < 2; ++y) {
+      sdl.PictureRow(form, y, row);
+      ASSERT_EQ(row.size(), 3u);
+      for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(sdl.PicturePoint(form, float(x), float(y)), AsBgr(kPicture[y][x]))
             << "(" << x << ", " << y << ")";
+        EXPECT_EQ(row[x], AsBgr(kPicture[y][x])) << "row " << y << ", pixel " << x;
+      }
+    }
   }
   // The picture box never needed a window.
   EXPECT_EQ(sdl.NativeWindow(form), nullptr);
@@ -165,6 +171,15 @@ TEST_F(SdlHostPicture, PointsOutsideThePictureAreRefused) {
     }
   }
   EXPECT_EQ(sdl.PicturePoint(form, 2.5f, 1.5f), AsBgr(kPicture[1][2])) << "inside the last pixel";
+  std::vector<std::uint32_t> row;
+  for (int y : {-1, 2}) {
+    try {
+      sdl.PictureRow(form, y, row);
+      ADD_FAILURE() << "no error at row " << y;
+    } catch (const base::RuntimeError& e) {
+      EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidProcedureCall);
+    }
+  }
 }
 
 TEST_F(SdlHostPicture, MissingAndBrokenFilesRaiseErrorsNamingThem) {

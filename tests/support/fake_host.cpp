@@ -304,6 +304,15 @@ std::uint32_t FakeHost::PicturePoint(host::FormId form, float x, float y) {
   return p.pixels[static_cast<std::size_t>(yi) * p.width + xi];
 }
 
+void FakeHost::PictureRow(host::FormId form, int y, std::vector<std::uint32_t>& points) {
+  const Picture& p = pictures.at(Get(form).picture);
+  const auto end = static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(p.width);
+  if (y < 0 || y >= p.height || end > p.pixels.size())
+    base::Raise(base::ErrorKind::InvalidProcedureCall, "row outside the picture");
+  const auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width;
+  points.assign(row, row + p.width);
+}
+
 bool FakeHost::ChDir(const std::string& path, std::string& why) {
   Log("ChDir(" + path + ")");
   const auto failure = folderFailures.find(path);

@@ -133,6 +133,7 @@ class FakeHost : public host::Host {
   float PictureScaleWidth(host::FormId form) override;
   float PictureScaleHeight(host::FormId form) override;
   std::uint32_t PicturePoint(host::FormId form, float x, float y) override;
+  void PictureRow(host::FormId form, int y, std::vector<std::uint32_t>& points) override;
   bool ChDir(const std::string& path, std::string& why) override;
 
   // Advance every glyph gets from wglUseFontOutlinesA and

@@ -103,6 +103,7 @@ class SdlHost : public Host {
   float PictureScaleWidth(FormId form) override;
   float PictureScaleHeight(FormId form) override;
   std::uint32_t PicturePoint(FormId form, float x, float y) override;
+  void PictureRow(FormId form, int y, std::vector<std::uint32_t>& points) override;
 
   bool ChDir(const std::string& path, std::string& why) override;
 

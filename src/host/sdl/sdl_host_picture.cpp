@@ -34,4 +34,14 @@ std::uint32_t SdlHost::PicturePoint(FormId form, float x, float y) {
                            static_cast<std::size_t>(px)];
 }
 
+void SdlHost::PictureRow(FormId form, int y, std::vector<std::uint32_t>& points) {
+  const Form* f = Find(form);
+  if (f == nullptr || y < 0 || y >= f->picture.height)
+    base::Raise(base::ErrorKind::InvalidProcedureCall,
+                "row " + std::to_string(y) + " outside the picture");
+  const auto width = static_cast<std::size_t>(f->picture.width);
+  const auto row = f->picture.pixels.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(y));
+  points.assign(row, row + static_cast<std::ptrdiff_t>(width));
+}
+
 }  // namespace host::sdl
