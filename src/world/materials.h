@@ -67,7 +67,7 @@ void CreateTextures();
 
 // Binds the texture of `picture` (from 0) for `filter` (0 nearest, 1
 // linear, 2 mipmapped), filling it from the picture the first time.
-std::uint32_t BindSlot(int picture, int filter);
+void BindSlot(int picture, int filter);
 // Binds a texture of one white texel, for colours.
 void BindWhite();
 

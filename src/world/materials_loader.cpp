@@ -37,14 +37,9 @@ bool NameIsPlain(std::string_view name) {
 // A line of this file is a handful of short words: more than 16 is damage.
 class Reader : world_files::DataLines {
  public:
-  Reader() : DataLines(kMaterialsPath, 16) {}
+  Reader() : DataLines(kMaterialsPath, 16, 64ull << 20, "a materials file") {}
 
   Materials Read(int triangles) {
-    if (file_.Size() > kLargestFile)
-      base::Raise(base::ErrorKind::OutOfMemory,
-                  "the file holds " + base::Thousands(file_.Size()) + " bytes, more than " +
-                      base::Thousands(kLargestFile) + ", the most a materials file may hold",
-                  path_);
     Materials m;
     m.present = true;
     Expect(Next("the MATERIALS header"), {"MATERIALS", "1"}, "the header MATERIALS 1");
@@ -62,8 +57,6 @@ class Reader : world_files::DataLines {
   }
 
  private:
-  static constexpr std::uint64_t kLargestFile = 64ull << 20;
-
   void ReadRuns(Materials& m, int triangles) {
     const int runs = Counted("RUNS", triangles, "count of runs");
     int end = 0;  // the first triangle after the last run
@@ -100,10 +93,7 @@ class Reader : world_files::DataLines {
       }
       m.runs.push_back(run);
     }
-    std::string_view line;
-    while (DataLine(line))
-      Fail(base::ErrorKind::BadFileMode, "the file goes on after its last run");
-    file_.Close();
+    ExpectEnd("last run");
   }
 
   // A line of nine colour parts, read in place: a world may hold
@@ -111,8 +101,7 @@ class Reader : world_files::DataLines {
   void CornerLine(std::vector<std::uint8_t>& out) {
     std::string_view line;
     if (!DataLine(line))
-      base::Raise(base::ErrorKind::InputPastEndOfFile,
-                  "the file ends before the corner colours of a triangle", path_, file_.LineNumber());
+      Fail(base::ErrorKind::InputPastEndOfFile, "the file ends before the corner colours of a triangle");
     int found = 0;
     std::size_t at = 0;
     for (;;) {
@@ -133,14 +122,6 @@ class Reader : world_files::DataLines {
       Fail(base::ErrorKind::SubscriptOutOfRange,
            "a line of corner colours holds 9 numbers (R G B of each corner), found " +
                (found > 9 ? std::string("more") : std::to_string(found)));
-  }
-
-  void Expect(const std::vector<std::string>& w, std::initializer_list<const char*> words,
-              const std::string& said) {
-    bool same = w.size() == words.size();
-    std::size_t i = 0;
-    for (const char* word : words) same = same && w[i++] == word;
-    if (!same) Fail(base::ErrorKind::BadFileMode, "the first data line is not " + said);
   }
 
   void Need(const std::vector<std::string>& w, std::size_t count) {

@@ -28,15 +28,7 @@ void CreateTextures() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexImage2D(GL_TEXTURE_2D, 0, 3, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
   if (Loaded.pictures.empty()) return;
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  for (const Picture& p : Loaded.pictures)
-    if (largest > 0 && (p.width > largest || p.height > largest))
-      base::Raise(base::ErrorKind::InvalidPicture,
-                  "the picture is " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-                      " pixels, larger than the largest texture this graphics driver takes (" +
-                      std::to_string(largest) + " x " + std::to_string(largest) + ")",
-                  p.path);
+  for (const Picture& p : Loaded.pictures) OGLUtils::RefuseLargerThanDriver(p.width, p.height, p.path);
   TextureNames.assign(3 * Loaded.pictures.size(), 0);
   uploaded.assign(TextureNames.size(), false);
   glGenTextures(static_cast<GLsizei>(TextureNames.size()), TextureNames.data());
@@ -44,12 +36,12 @@ void CreateTextures() {
 
 void BindWhite() { glBindTexture(GL_TEXTURE_2D, white); }
 
-std::uint32_t BindSlot(int picture, int filter) {
+void BindSlot(int picture, int filter) {
   const std::size_t slot = 3 * static_cast<std::size_t>(picture) + static_cast<std::size_t>(filter);
   const std::uint32_t name = base::At(TextureNames, static_cast<long long>(slot));
   if (uploaded[slot]) {
     glBindTexture(GL_TEXTURE_2D, name);
-    return name;
+    return;
   }
   // Each slot is filled the first time it is drawn with, so a start-up
   // pays for the filter in use only (and no mipmaps unless they are used).
@@ -58,7 +50,6 @@ std::uint32_t BindSlot(int picture, int filter) {
   OGLUtils::MakeTextureSlot(name, filter, OGLUtils::UploadData(p.pixels, p.height, p.width, padded),
                             p.height, p.width);
   uploaded[slot] = true;
-  return name;
 }
 
 }  // namespace world_materials

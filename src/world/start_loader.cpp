@@ -19,20 +19,14 @@ namespace {
 // Three short lines of at most four words.
 class Reader : world_files::DataLines {
  public:
-  Reader() : DataLines(kStartPath, 4) {}
+  // Three short lines and comments: anything much larger is not a start.
+  Reader() : DataLines(kStartPath, 4, 64u << 10, "a start file") {}
 
   Start Read() {
-    if (file_.Size() > kLargestFile)
-      base::Raise(base::ErrorKind::OutOfMemory,
-                  "the file holds " + base::Thousands(file_.Size()) + " bytes, more than " +
-                      base::Thousands(kLargestFile) + ", the most a start file may hold",
-                  path_);
     Start s;
     s.present = true;
-    std::vector<std::string> w = Next("the START header");
-    if (w.size() != 2 || w[0] != "START" || w[1] != "1")
-      Fail(base::ErrorKind::BadFileMode, "the first data line is not the header START 1");
-    w = Next("the AT line");
+    Expect(Next("the START header"), {"START", "1"}, "the header START 1");
+    std::vector<std::string> w = Next("the AT line");
     if (w[0] != "AT" || w.size() != 3)
       Fail(base::ErrorKind::BadFileMode, "the line should read AT and two numbers, X and Z");
     s.x = Number(w[1], kFarthest, "X");
@@ -41,16 +35,11 @@ class Reader : world_files::DataLines {
     if (w[0] != "FACING" || w.size() != 2)
       Fail(base::ErrorKind::BadFileMode, "the line should read FACING and a number of degrees");
     s.facing = static_cast<float>(Number(w[1], kMostFacing, "facing"));
-    std::string_view line;
-    while (DataLine(line)) Fail(base::ErrorKind::BadFileMode, "the file goes on after its FACING line");
-    file_.Close();
+    ExpectEnd("FACING line");
     return s;
   }
 
  private:
-  // Three short lines and comments: anything much larger is not a start.
-  static constexpr std::uint64_t kLargestFile = 64u << 10;
-
   // A decimal number, with an optional sign, point and exponent; no
   // infinities, no NaN, no hexadecimal.
   double Number(const std::string& text, double most, const char* what) {

@@ -23,18 +23,18 @@ inline constexpr std::uint64_t kMaxMotPixels = 16384ull * 16384ull;
 // the title's at `titleImage` (slots 3-5).
 base::Bool16 CreateTexturesFrom(const std::string& worldImage, const std::string& titleImage);
 
-// The three slots of one picture in the texture objects `names` (three of
-// them): nearest, linear, mipmapped.
-void MakeTextureSlots(const std::uint32_t* names, const PixelArray& pixels, std::int32_t height,
-                      std::int32_t width);
-// One of them: `filter` 0 nearest, 1 linear, 2 mipmapped, from the bytes
-// UploadData gives.
+// One slot of a picture: `filter` 0 nearest, 1 linear, 2 mipmapped, from
+// the bytes UploadData gives.
 void MakeTextureSlot(std::uint32_t name, int filter, const std::uint8_t* data, std::int32_t height,
                      std::int32_t width);
 // The bytes to upload: `pixels` itself, or a copy in `padded` whose rows
 // are padded to the unpack alignment of 4, so GL reads nothing outside.
 const std::uint8_t* UploadData(const PixelArray& pixels, std::int32_t height, std::int32_t width,
                                PixelArray& padded);
+
+// A picture larger than the driver's largest texture raises an error
+// naming `shown`, the picture's file.
+void RefuseLargerThanDriver(std::int32_t width, std::int32_t height, const std::string& shown);
 
 // Whether the title's picture set texture coordinates to be generated;
 // what draws with coordinates of its own turns that off and back.

@@ -71,7 +71,10 @@ void LoadMot(const std::string& path, PixelArray& pixels, std::int32_t& height,
 // comes from a copy with room for that overhang (the picture still shears,
 // as it would anywhere, but nothing outside the array is read).
 void MakeSlots(int base, const PixelArray& pixels, std::int32_t height, std::int32_t width) {
-  MakeTextureSlots(&TextureNames[base], pixels, height, width);
+  PixelArray padded;
+  const std::uint8_t* data = UploadData(pixels, height, width, padded);
+  for (int filter = 0; filter < 3; ++filter)
+    MakeTextureSlot(TextureNames[base + filter], filter, data, height, width);
 }
 
 }  // namespace
@@ -110,11 +113,15 @@ void MakeTextureSlot(std::uint32_t name, int filter, const std::uint8_t* data, s
   }
 }
 
-void MakeTextureSlots(const std::uint32_t* names, const PixelArray& pixels, std::int32_t height,
-                      std::int32_t width) {
-  PixelArray padded;
-  const std::uint8_t* data = UploadData(pixels, height, width, padded);
-  for (int filter = 0; filter < 3; ++filter) MakeTextureSlot(names[filter], filter, data, height, width);
+void RefuseLargerThanDriver(std::int32_t width, std::int32_t height, const std::string& shown) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (largest > 0 && (width > largest || height > largest))
+    base::Raise(base::ErrorKind::InvalidPicture,
+                "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels, larger than the largest texture this graphics driver takes (" +
+                    std::to_string(largest) + " x " + std::to_string(largest) + ")",
+                shown);
 }
 
 namespace {
@@ -127,14 +134,7 @@ bool LoadForUpload(const std::string& path, PixelArray& pixels, std::int32_t& he
                    std::int32_t& width) {
   if (!base::IsTrue(LoadTextureImage(path, pixels, height, width))) return false;
   if (ImageKindOf(path) == ImageKind::Neither) return false;
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  if (largest > 0 && (width > largest || height > largest))
-    base::Raise(base::ErrorKind::InvalidPicture,
-                "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels, larger than the largest texture this graphics driver takes (" +
-                    std::to_string(largest) + " x " + std::to_string(largest) + ")",
-                host::ResolvePath(path));
+  RefuseLargerThanDriver(width, height, host::ResolvePath(path));
   return true;
 }
 
