@@ -36,7 +36,8 @@ std::string Lower(std::string s) {
 }
 
 // Private folders: "shipped" sees the data folder as it is, "large" and
-// "grid" each have a generated world beside links to the same images.
+// "grid" each have a generated world beside links to the same images, and
+// "looks" the large world with looks of its own.
 bench::Folders MakeFolders(const fs::path& data, const fs::path& root) {
   bench::Folders f{(root / "shipped").string(), (root / "large").string(),
                    (root / "grid").string(), (root / "looks").string()};
@@ -50,7 +51,7 @@ bench::Folders MakeFolders(const fs::path& data, const fs::path& root) {
   }
   bench::WriteLargeWorld((root / "large" / "data" / "world.txt").string());
   bench::WriteGridWorld((root / "grid" / "data" / "world.txt").string());
-  bench::WriteLargeWorld((root / "looks" / "data" / "world.txt").string());
+  fs::create_symlink(root / "large" / "data" / "world.txt", root / "looks" / "data" / "world.txt");
   bench::WriteLargeWorldLooks((root / "looks" / "data").string());
   return f;
 }

@@ -12,6 +12,7 @@
 #include "model_reader.h"
 #include "placement.h"
 #include "simplify.h"
+#include "triangle_looks.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -179,6 +180,34 @@ TEST_F(SimplifyTest, AModelWithinTheLimitIsLeftAsItIs) {
   auto run = import_fixtures::Import({"--as-is", model.string(), (dir_ / "out").string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find("simplified"), std::string::npos) << run.out;
+}
+
+// Flat triangles and repeats left out take their looks with them: each
+// triangle kept keeps its own look and corner colours.
+TEST(DropFlatAndRepeated, TheLooksFollowTheTrianglesKept) {
+  auto triangle = [](float x, float lift) {
+    WorldTriangle t{};
+    t.Corners[0] = {x, 0, 0, 0, 0};
+    t.Corners[1] = {x + 1, 0, 0, 0, 0};
+    t.Corners[2] = {x, lift, 0, 0, 0};
+    return t;
+  };
+  // 0 kept, 1 flat, 2 kept, 3 a repeat of 0, 4 kept.
+  std::vector<WorldTriangle> triangles{triangle(0, 1), triangle(5, 0), triangle(2, 1),
+                                       triangle(0, 1), triangle(4, 1)};
+  quorvale_import::ModelLooks looks;
+  looks.looks.resize(5);
+  looks.of = {0, 1, 2, 3, 4};
+  for (std::uint8_t i = 0; i < 5; ++i) looks.corners.push_back({i, i, i, i, i, i, i, i, i});
+
+  EXPECT_EQ(quorvale_import::DropFlatAndRepeatedWithLooks(triangles, looks), 2u);
+  ASSERT_EQ(triangles.size(), 3u);
+  EXPECT_EQ(triangles[1].Corners[0].x, 2.0f);
+  EXPECT_EQ(triangles[2].Corners[0].x, 4.0f);
+  EXPECT_EQ(looks.of, (std::vector<std::uint16_t>{0, 2, 4}));
+  ASSERT_EQ(looks.corners.size(), 3u);
+  EXPECT_EQ(looks.corners[1][0], 2);
+  EXPECT_EQ(looks.corners[2][8], 4);
 }
 
 }  // namespace

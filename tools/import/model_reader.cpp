@@ -253,17 +253,14 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   const std::filesystem::path real = std::filesystem::canonical(path, ec);
   const std::filesystem::path& read = ec ? path : real;
   std::filesystem::path folder = read.parent_path();
-  auto owned = std::make_unique<ConfinedIOSystem>(folder.empty() ? "." : folder);
+  if (folder.empty()) folder = ".";
+  auto owned = std::make_unique<ConfinedIOSystem>(folder);
   const ConfinedIOSystem& io = *owned;
   std::string why;
   std::uint64_t size = 0;
   int fd = io.OpenInside(read.string(), why, &size);
   if (fd < 0) throw ImportError(name + ": " + why);
-  std::string head(4096, '\0');
-  ssize_t got = 0;
-  while ((got = ::read(fd, head.data(), head.size())) < 0 && errno == EINTR) {
-  }
-  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  const std::string head = ReadUpTo(fd, 4096);
   ::close(fd);
   if (size == 0) throw ImportError(name + ": the file is empty");
   const std::string refused = NotReadHere(extension, head, [](std::string_view ext) {
@@ -279,7 +276,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnused);
   const aiScene* scene = importer.ReadFile(read.string(), 0);
   const std::string sceneMeshes =
-      extension == "irr" ? SceneMeshesNotLoaded(read, folder.empty() ? "." : folder, io) : "";
+      extension == "irr" ? SceneMeshesNotLoaded(read, folder, io) : "";
   if (scene != nullptr) scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent);
   if (scene != nullptr)
     scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure | aiProcess_Triangulate |
@@ -319,7 +316,7 @@ Model ReadModel(const std::filesystem::path& path, std::optional<Axis> up) {
   // refusals are said with the look they leave out.
   model.notRead = io.Refusals();
   const std::string firstRefusal = io.FirstRefusal();
-  LookReader looks(*scene, io, folder.empty() ? "." : folder, model.looks);
+  LookReader looks(*scene, io, folder, model.looks);
   Collector(*scene, model, looks, name).Nodes(scene->mRootNode, top);
   looks.Finish();
   if (model.triangles.empty()) {

@@ -299,11 +299,7 @@ Placement PlaceInView(const std::vector<OGLUtils::WorldTriangle>& triangles,
         }
   } else {
     const Rect title = TitleRectInFirstView();
-    // The box's rectangle in view stands for the silhouette while
-    // searching; the silhouette itself is checked at the end, and where it
-    // lies more in the title than the box's did, the search asks the box
-    // for less, down to none (the silhouette lies within its box's
-    // rectangle).
+    // As in ClearFrom, with the size searched for as well.
     for (double most : {kMostInTitle, kMostInTitle / 3, 0.0}) {
       Spot best;
       double bestScale = 0;

@@ -94,7 +94,7 @@ bool Flat(const WorldTriangle& t) {
 
 }  // namespace
 
-std::size_t DropFlatAndRepeated(std::vector<WorldTriangle>& triangles) {
+std::size_t DropFlatAndRepeated(std::vector<WorldTriangle>& triangles, std::vector<bool>* kept) {
   using Corner = std::array<float, 3>;
   struct Key {
     std::array<Corner, 3> corners;  // in sorted order
@@ -117,11 +117,12 @@ std::size_t DropFlatAndRepeated(std::vector<WorldTriangle>& triangles) {
   std::vector<bool> keep(triangles.size(), false);
   for (std::size_t i = 0; i < keys.size(); ++i)
     if (i == 0 || keys[i].corners != keys[i - 1].corners) keep[keys[i].index] = true;
-  std::size_t kept = 0;
+  std::size_t count = 0;
   for (std::size_t i = 0; i < triangles.size(); ++i)
-    if (keep[i]) triangles[kept++] = triangles[i];
-  const std::size_t dropped = triangles.size() - kept;
-  triangles.resize(kept);
+    if (keep[i]) triangles[count++] = triangles[i];
+  const std::size_t dropped = triangles.size() - count;
+  triangles.resize(count);
+  if (kept != nullptr) *kept = std::move(keep);
   return dropped;
 }
 

@@ -16,8 +16,10 @@ constexpr std::size_t kWorldTriangleLimit = 32767;
 // Leaves out triangles of no area (corners in a line to single precision)
 // and repeats of a triangle already kept (the same three corners in any
 // order, as a face drawn from both sides is), before they are counted or
-// simplified. Returns how many were left out.
-std::size_t DropFlatAndRepeated(std::vector<OGLUtils::WorldTriangle>& triangles);
+// simplified. Returns how many were left out; `kept`, where asked for, says
+// of each triangle given whether it was kept.
+std::size_t DropFlatAndRepeated(std::vector<OGLUtils::WorldTriangle>& triangles,
+                                std::vector<bool>* kept = nullptr);
 
 // How a model was brought down to the limit, from the finest to the
 // coarsest; a model simplified in parts is as coarse as its coarsest.

@@ -13,7 +13,7 @@ namespace {
 using OGLUtils::WorldTriangle;
 
 std::uint64_t Hash(const void* data, std::size_t size) {
-  // FNV-1a: enough to tell a model's triangles apart in order.
+  // FNV-1a: enough to tell a model's corners apart.
   std::uint64_t h = 1469598103934665603ull;
   const auto* p = static_cast<const unsigned char*>(data);
   for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
@@ -26,18 +26,14 @@ std::uint64_t PositionKey(const OGLUtils::WorldVertex& v) { return Hash(&v.x, 3 
 
 std::size_t DropFlatAndRepeatedWithLooks(std::vector<WorldTriangle>& triangles, ModelLooks& looks) {
   if (!looks.Any()) return DropFlatAndRepeated(triangles);
-  // The triangles kept are those of the file in their order, each as it
-  // was: matched to the file's by their bytes, in order.
-  std::vector<std::uint64_t> before(triangles.size());
-  for (std::size_t i = 0; i < triangles.size(); ++i) before[i] = Hash(&triangles[i], sizeof(WorldTriangle));
-  const std::size_t dropped = DropFlatAndRepeated(triangles);
-  std::size_t from = 0;
-  for (std::size_t k = 0; k < triangles.size(); ++k) {
-    const std::uint64_t h = Hash(&triangles[k], sizeof(WorldTriangle));
-    while (from + 1 < before.size() && before[from] != h) ++from;
-    looks.of[k] = looks.of[from];
-    if (!looks.corners.empty()) looks.corners[k] = looks.corners[from];
-    ++from;
+  std::vector<bool> kept;
+  const std::size_t dropped = DropFlatAndRepeated(triangles, &kept);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (!kept[i]) continue;
+    looks.of[k] = looks.of[i];
+    if (!looks.corners.empty()) looks.corners[k] = looks.corners[i];
+    ++k;
   }
   looks.of.resize(triangles.size());
   if (!looks.corners.empty()) looks.corners.resize(triangles.size());
