@@ -10,7 +10,9 @@ import os
 from scenario import Scenario, xdrive
 
 
-def dismiss_error_box(s, what, label):
+def dismiss_error_box(s, what, label, before=None):
+    """Waits for the error box and presses OK; `before`, what must have been
+    read before the question, is checked while the box is up."""
     try:
         box = s.server.wait_window("an error box " + what, xdrive.is_error_box, timeout=30)
     except xdrive.DriveError as e:
@@ -18,6 +20,9 @@ def dismiss_error_box(s, what, label):
         return False
     s.check(box.width < s.server.width and box.height < s.server.height,
             "the error box is a small window of its own: %r" % box)
+    if before:
+        s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION),
+                "%s read before the question is asked" % before)
     s.shot(label, box)
     s.game.answer(box, yes=True)  # Return presses its only button, OK
     return True
@@ -48,14 +53,17 @@ def spoil_looks(work):
 def body(s):
     s.x_server()
 
-    work = s.workdir()
-    cut_world(work)
-    s.start(cwd=work)
-    if dismiss_error_box(s, "for a world file cut short", "world-error"):
-        s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION),
-                "the world is read before the question is asked")
-    s.check_exit(False, "a world file cut short")
-    s.game.close()
+    # Broken before the question: the box comes instead of it.
+    for spoil, what, label, read in (
+            (cut_world, "a world file cut short", "world-error", "the world is"),
+            (spoil_looks, "a looks file past the world's triangles", "looks-error",
+             "the looks are, with the world,")):
+        work = s.workdir()
+        spoil(work)
+        s.start(cwd=work)
+        dismiss_error_box(s, "for " + what, label, before=read)
+        s.check_exit(False, what)
+        s.game.close()
 
     work = s.workdir()
     spoil_texture(work)
@@ -63,15 +71,6 @@ def body(s):
     game.answer(game.wait_question(), yes=False)
     dismiss_error_box(s, "for a texture that is no picture", "texture-error")
     s.check_exit(False, "a texture that is no picture")
-    s.game.close()
-
-    work = s.workdir()
-    spoil_looks(work)
-    s.start(cwd=work)
-    if dismiss_error_box(s, "for a looks file past the world's triangles", "looks-error"):
-        s.check(not s.server.viewable(lambda w: w.name == xdrive.Game.QUESTION),
-                "the looks are read with the world, before the question")
-    s.check_exit(False, "a looks file past the world's triangles")
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import signal
 import subprocess
 import time
 
-from scenario import Scenario
+from scenario import Scenario, xdrive
 
 PROMPTLY = 10.0  # seconds: a generous margin, nowhere near the machine's speed
 TRIANGLES = 1 << 22  # some seconds of reading on any machine
@@ -54,23 +54,12 @@ def children(pid, name="quorvale-import"):
     return found
 
 
-def alive(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            stat = f.read()
-    except OSError:
-        return False
-    return stat[stat.rindex(")") + 2:].split()[0] != "Z"
-
-
 def wait_for(what, test, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        got = test()
-        if got:
-            return got
-        time.sleep(0.02)
-    return None
+    """What `test` gives once it gives something, or None after `timeout`."""
+    try:
+        return xdrive.poll(what, test, timeout)
+    except xdrive.DriveError:
+        return None
 
 
 def importing(s, launcher, model, env):
@@ -107,7 +96,7 @@ def hold(*pids):
 def release_held():
     """Whatever the test stopped and the launcher left is ended."""
     for pid in HELD:
-        if alive(pid):
+        if not xdrive.gone(pid):
             os.kill(pid, signal.SIGKILL)
 
 
@@ -140,10 +129,10 @@ def signalled(s):
         if started is None:
             continue
         proc, importer, reader = started
-        s.check(any(n.startswith(".import-") for n in leftovers(worlds)),
-                "%s: the import works in a folder of its own" % name)
         # Held where they are, so that neither can end of itself meanwhile.
         hold(importer, reader)
+        s.check(any(n.startswith(".import-") for n in leftovers(worlds)),
+                "%s: the import works in a folder of its own" % name)
         proc.send_signal(sig)
         try:
             status = proc.wait(timeout=PROMPTLY)
@@ -155,7 +144,7 @@ def signalled(s):
         err = proc.stderr.read().decode(errors="replace")
         s.check(status == -sig, "%s ends the launcher by that signal, not status %s (%s)"
                 % (name, status, err))
-        s.check(wait_for("the importer to end", lambda: not alive(importer) and not alive(reader),
+        s.check(wait_for("the importer to end", lambda: xdrive.gone(importer) and xdrive.gone(reader),
                          PROMPTLY),
                 "%s: the importer and its reader end with the launcher" % name)
         s.check(leftovers(worlds) == [], "%s: nothing is left in the cache: %r"
@@ -172,12 +161,12 @@ def signalled(s):
     proc.wait()
     proc.stdout.close()
     proc.stderr.close()
-    s.check(wait_for("the importer to end", lambda: not alive(importer) and not alive(reader),
+    s.check(wait_for("the importer to end", lambda: xdrive.gone(importer) and xdrive.gone(reader),
                      PROMPTLY),
             "SIGKILL: the importer and its reader end with the launcher")
     left = [n for n in leftovers(worlds) if n.startswith(".import-")]
     s.check(len(left) == 1, "SIGKILL leaves the one work folder it cannot clear: %r" % left)
-    # A minute later (its time set back), the next launch clears it; a
+    # Over a minute old (its time set back an hour), the next launch clears it; a
     # model that is no model makes that launch short.
     hour_ago = time.time() - 3600
     for n in left:

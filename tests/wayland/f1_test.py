@@ -14,7 +14,7 @@ from wayland_scenario import OUTPUT_SIZE, Scenario, xdrive
 PRESSES = 20
 QUICK_PRESSES = 10
 QUICK_EVERY = 0.25  # seconds from one quick press to the next
-HOLD = 2.5  # seconds
+REPEATS = 3  # windows made while F1 is held
 
 
 def only_window(s, old_id):
@@ -68,19 +68,19 @@ def quick_presses(s, events):
     return shown
 
 
-def held_f1(s, window):
-    """F1 held for HOLD seconds: a window after each repeat; let go, the
-    toggling stops. Ends windowed."""
-    seen = {window.id}
+def held_f1(s, events):
+    """F1 held: a window after each repeat, held until REPEATS windows more
+    were made, however fast the machine makes them; let go, the toggling
+    stops. Ends windowed."""
+    made = events.made(s.game.proc.pid)
     s.compositor.key_down("F1")
     try:
-        end = time.monotonic() + HOLD
-        while time.monotonic() < end:
-            seen.update(w.id for w in s.game.windows())
-            time.sleep(0.05)
+        xdrive.poll("F1 held toggles again and again", lambda: (
+            events.made(s.game.proc.pid) - made >= REPEATS), timeout=30)
+    except xdrive.DriveError as e:
+        s.fail("%s (%d windows made)" % (e, events.made(s.game.proc.pid) - made))
     finally:
         s.compositor.key_up("F1")
-    s.check(len(seen) >= 4, "F1 held %g s toggles again and again (%d windows)" % (HOLD, len(seen)))
     shown = xdrive.poll("one window after the held F1", lambda: (
         lambda w: len(w) == 1 and w[0])(s.game.windows()), timeout=15)
     time.sleep(1.0)
@@ -120,7 +120,7 @@ def body(s):
     if not s.failures:
         window = quick_presses(s, events)
     if not s.failures:
-        window = held_f1(s, window)
+        window = held_f1(s, events)
 
     s.rest_pointer(window)
     s.caption_becomes(window, "Quorvale - 25, -18")
