@@ -399,10 +399,8 @@ def cache_is_pruned(s, launcher, elsewhere, worlds, first):
 
 
 def installed(s, model, house, imported_house):
-    prefix = os.path.join(s.server.tmp, "prefix")
-    done = subprocess.run([s.args.cmake, "--install", s.args.build, "--prefix", prefix],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if not s.check(done.returncode == 0, "cmake --install works:\n" + done.stdout):
+    prefix = s.install()
+    if prefix is None:
         return
     tool = os.path.join(prefix, "bin", "quorvale-import")
     s.check(os.access(tool, os.X_OK), "the install holds bin/quorvale-import")

@@ -42,10 +42,8 @@ def desktop_entry(path):
 
 def body(s):
     x = s.x_server()
-    prefix = os.path.join(x.tmp, "prefix")
-    done = subprocess.run([s.args.cmake, "--install", s.args.build, "--prefix", prefix],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if not s.check(done.returncode == 0, "cmake --install works:\n" + done.stdout):
+    prefix = s.install()
+    if prefix is None:
         return
     for item in LAYOUT:
         s.check(os.path.isfile(os.path.join(prefix, item)), "the install holds " + item)

@@ -53,12 +53,8 @@ def can_mount(tmp):
 
 
 def install(s):
-    prefix = os.path.join(s.server.tmp, "prefix")
-    done = subprocess.run([s.args.cmake, "--install", s.args.build, "--prefix", prefix],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if not s.check(done.returncode == 0, "cmake --install works:\n" + done.stdout):
-        return None
-    return os.path.join(prefix, "bin", "quorvale")
+    prefix = s.install()
+    return prefix and os.path.join(prefix, "bin", "quorvale")
 
 
 def grid_obj(path, side):

@@ -7,6 +7,7 @@ serve the Wayland tier's scenarios too."""
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 import traceback
@@ -172,6 +173,16 @@ class Scenario(Checks):
         self.game = xdrive.Game(self.server, argv or [self.args.program],
                                 cwd or self.workdir(), env)
         return self.game
+
+    def install(self):
+        """`cmake --install` of the build into a prefix of this run's own:
+        the prefix, or None once the failure has been recorded."""
+        prefix = os.path.join(self.server.tmp, "prefix")
+        done = subprocess.run([self.args.cmake, "--install", self.args.build, "--prefix", prefix],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if not self.check(done.returncode == 0, "cmake --install works:\n" + done.stdout):
+            return None
+        return prefix
 
     def start_to_error_box(self, work, what, after_question=False):
         """Start in `work` (answering No at the question first, if it comes

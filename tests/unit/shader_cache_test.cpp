@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -24,26 +26,15 @@ const char* const kVariables[] = {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_
 class ShaderCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : kVariables) {
-      const char* value = std::getenv(name);
-      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-      ::unsetenv(name);
-    }
-  }
-  void TearDown() override {
-    for (std::size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i])
-        ::setenv(kVariables[i], saved_[i]->c_str(), 1);
-      else
-        ::unsetenv(kVariables[i]);
-    }
+    for (const char* name : kVariables)
+      unset_.push_back(std::make_unique<testing_support::ScopedEnv>(name, std::nullopt));
   }
   static bool Off() {
     const char* a = std::getenv("MESA_SHADER_CACHE_DISABLE");
     const char* b = std::getenv("MESA_GLSL_CACHE_DISABLE");
     return a != nullptr && std::string(a) == "true" && b != nullptr && std::string(b) == "true";
   }
-  std::vector<std::optional<std::string>> saved_;
+  std::vector<std::unique_ptr<testing_support::ScopedEnv>> unset_;
   testing_support::ScopedWorkDir work_{"shader-cache"};
 };
 
