@@ -1,8 +1,10 @@
 # Debian's own source packages, fetched through an apt state of our own (its
-# own sources list with deb-src lines for the mirror the machine uses; the
-# machine's sources stay as they are) and unpacked with dpkg-source.
-# Sourced by the cross-builds; the caller sets `deps` (where the apt state
-# and the unpacked sources go) and defines say() (its messages, on stderr).
+# own sources list with deb-src lines for the mirror the machine uses: Debian
+# 12 and its security updates; the machine's sources stay as they are) and
+# unpacked with dpkg-source. Sourced by the cross-builds; the caller sets
+# `deps` (where the apt state and the unpacked sources go) and `first_needs`
+# (what its first build fetches, said when the network cannot be reached)
+# and defines say() (its messages, on stderr).
 #
 #   fetch_source PACKAGE VERSION-PREFIX   unpacks into $deps/src/PACKAGE, prints it
 
@@ -40,8 +42,28 @@ apt_private() {
   fi
   if [ -z "$(ls "$apt_state/state/lists" | grep Sources || true)" ]; then
     say "reading Debian's source lists"
-    apt-get "${apt_opts[@]}" -qq update
+    local log=$apt_state/update.log
+    # apt warns and goes on where a mirror cannot be reached; without every
+    # list the sources cannot be trusted to be the newest, so that is an end.
+    if ! apt-get "${apt_opts[@]}" -q update >"$log" 2>&1 || grep -q '^[WE]: Failed to fetch' "$log" ||
+      [ -z "$(ls "$apt_state/state/lists" | grep Sources || true)" ]; then
+      rm -f "$apt_state"/state/lists/*Sources* 2>/dev/null || true
+      unreachable "Debian's source lists from $(awk '{ print $3 }' "$apt_state/sources.list" | paste -sd' ')" "$log"
+    fi
   fi
+}
+
+unreachable() {  # $1: what could not be fetched; $2: apt's log of it
+  say "the network is unreachable: could not fetch $1."
+  {
+    echo "  The first build needs $first_needs,"
+    echo "  once: they are kept in $deps. Connect to the network (or set http_proxy) and run it again."
+    if [ -n "${2:-}" ] && [ -s "$2" ]; then
+      echo "  What apt said:"
+      grep -E '^[WE]: ' "$2" | head -n 5 | cut -c1-200 | sed 's/^/    /'
+    fi
+  } >&2
+  exit 1
 }
 
 # dpkg-source applies Debian's patches; where the mirror lacks a package's
@@ -55,16 +77,20 @@ fetch_source() {
   version=$(apt-cache "${apt_opts[@]}" showsrc "$pkg" | awk '/^Version:/ { print $2 }' | sort -V | tail -n1)
   case $version in
     "$want"*) ;;
+    "") say "Debian's source lists have no $pkg (wanted: $want)"; exit 1 ;;
     *) say "$pkg $want wanted, Debian's sources list $version"; exit 1 ;;
   esac
   rm -rf "$dir" "$deps/src/$pkg.download"
   mkdir -p "$deps/src/$pkg.download"
   say "fetching the source of $pkg $version"
   (cd "$deps/src/$pkg.download" &&
-    apt-get "${apt_opts[@]}" -qq source --download-only "$pkg=$version" >/dev/null 2>&1) || true
+    apt-get "${apt_opts[@]}" -q source --download-only "$pkg=$version" >../$pkg.log 2>&1) || true
   local dl=$deps/src/$pkg.download dsc
   dsc=$(ls "$dl"/*.dsc 2>/dev/null | head -n1)
-  [ -n "$dsc" ] || { say "could not fetch the source of $pkg"; exit 1; }
+  if [ -z "$dsc" ] || grep -q '^[WE]: Failed to fetch' "$deps/src/$pkg.log"; then
+    rm -rf "$dl"
+    unreachable "the source of $pkg $version" "$deps/src/$pkg.log"
+  fi
   local missing=0 file
   for file in $(awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $3 }' "$dsc"); do
     [ -f "$dl/$file" ] || missing=1
