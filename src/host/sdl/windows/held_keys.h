@@ -9,9 +9,6 @@
 
 namespace host::sdl {
 
-// The Windows virtual key of `key`; 0 for a key the game never asks about.
-int VirtualKeyOf(SDL_Keycode key);
-
 // nullopt for a key with no virtual key.
 std::optional<bool> WindowsKeyHeld(SDL_Keycode key);
 
