@@ -140,6 +140,8 @@ class SdlHost : public Host {
   Form* FormOfWindowId(std::uint32_t windowId);
   bool CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd);
   void ApplyFullscreen(Form& f);
+  // The display's bounds, and the current mode's size in SDL's units.
+  void FullscreenArea(SDL_Rect& bounds, int& w, int& h);
   // The displays' modes may have changed: every pace reads its period again.
   void ModesChanged();
   void Dispatch(const SDL_Event& e);

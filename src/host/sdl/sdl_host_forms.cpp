@@ -62,13 +62,10 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
     // Made at the screen's place and size from the start: without a window
     // manager nobody resizes it later.
     SDL_Rect b{0, 0, 0, 0};
-    SDL_GetDisplayBounds(0, &b);
-    const DevMode m = CurrentMode();
+    FullscreenArea(b, w, h);
     flags |= SDL_WINDOW_BORDERLESS;
     x = b.x;
     y = b.y;
-    w = m.dmPelsWidth > 0 ? InUnits(m.dmPelsWidth) : b.w;
-    h = m.dmPelsHeight > 0 ? InUnits(m.dmPelsHeight) : b.h;
   }
   int depths[3];
   const int sizes = DepthSizesToAsk(pfd.cDepthBits, depths);
@@ -90,13 +87,18 @@ bool SdlHost::CreateNativeWindow(Form& f, const PixelFormatDescriptor& pfd) {
   return f.window != nullptr;
 }
 
+void SdlHost::FullscreenArea(SDL_Rect& bounds, int& w, int& h) {
+  SDL_GetDisplayBounds(0, &bounds);
+  const DevMode m = CurrentMode();
+  w = m.dmPelsWidth > 0 ? InUnits(m.dmPelsWidth) : bounds.w;
+  h = m.dmPelsHeight > 0 ? InUnits(m.dmPelsHeight) : bounds.h;
+}
+
 void SdlHost::ApplyFullscreen(Form& f) {
   if (f.window == nullptr) return;
   SDL_Rect b{0, 0, 0, 0};
-  SDL_GetDisplayBounds(0, &b);
-  const DevMode m = CurrentMode();
-  const int w = m.dmPelsWidth > 0 ? InUnits(m.dmPelsWidth) : b.w;
-  const int h = m.dmPelsHeight > 0 ? InUnits(m.dmPelsHeight) : b.h;
+  int w = 0, h = 0;
+  FullscreenArea(b, w, h);
   windowSystem_->PlaceFullscreen(f.window, b, w, h);
   const auto modes = ListedModes();
   if (modeIndex_ >= 0 && modeIndex_ < static_cast<int>(modes.size())) {
