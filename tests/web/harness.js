@@ -283,16 +283,22 @@ class Scenario {
 
   // Presses `key` as a person does, for as long as the program takes to
   // see it: the program reads which keys are down once a pass, so a press
-  // shorter than a pass (a slow machine's) would not reach it. Held for two
-  // of its passes, or until it ends.
+  // shorter than a pass (a slow machine's) would not reach it, and a press
+  // that follows a release within one pass would be taken for the same one.
+  // Held for two of its passes, then let go for two, or until it ends.
   async tap(key) {
+    await this.passesWith(`the program sees ${key} held`, () => this.page.keyboard.down(key));
+    await this.passesWith(`the program sees ${key} let go`, () => this.page.keyboard.up(key));
+  }
+
+  // Does `act`, then waits for two more passes of the program, or its end.
+  async passesWith(what, act) {
     const from = await this.passes();
-    await this.page.keyboard.down(key);
-    await this.until(`the program sees ${key} held`, (want) => {
+    await act();
+    await this.until(what, (want) => {
       const run = window.quorvale;
       return !run || run.quorvaleState !== 'running' || (run.quorvaleStats || {passes: 0}).passes >= want;
     }, from + 2);
-    await this.page.keyboard.up(key);
   }
 
   // Notes the program's run now going, for untilNewRun.
