@@ -102,6 +102,12 @@ inline constexpr int DEFAULT_PITCH = 0;
 inline constexpr int FF_DONTCARE = 0;
 inline constexpr int WGL_FONT_LINES = 0;
 inline constexpr int WGL_FONT_POLYGONS = 1;
+// Not a Windows bit: with WGL_FONT_POLYGONS, the solids carry white at
+// every corner instead of taking the colour current when they are drawn,
+// which is the same for text drawn in white. A frame whose other triangles
+// carry colours at their corners then draws in one vertex layout, and a
+// software renderer sets that up once instead of twice.
+inline constexpr int kFontWhiteCorners = 0x100;
 
 struct GLYPHMETRICSFLOAT {
   float gmfBlackBoxX = 0;

@@ -6,6 +6,7 @@
 
 #include "app/frmMain.h"
 #include "base/values.h"
+#include "render/material_draw.h"
 
 namespace mFont {
 
@@ -56,6 +57,8 @@ void ReleaseFontObject() {
 void BuildGlyphsOf(const std::string& codes) {
   if (FontObject == 0) return;
   host::Host& h = host::Current();
+  const int format =
+      host::WGL_FONT_POLYGONS | (material_draw::ColoursAtCorners() ? host::kFontWhiteCorners : 0);
   for (const char c : codes) {
     const auto code = static_cast<std::uint8_t>(c);
     // Code 255 has a list, but the glyph builder never fills it.
@@ -65,7 +68,7 @@ void BuildGlyphsOf(const std::string& codes) {
     // table as CreateOutlineFont left it.
     host::GLYPHMETRICSFLOAT metrics;
     h.wglUseFontOutlinesA(FontDC, code, 1, FontListBase + code, kDeviation, kExtrusion,
-                          host::WGL_FONT_POLYGONS, &metrics);
+                          format, &metrics);
   }
 }
 

@@ -30,18 +30,42 @@ void Coloured(const OGLUtils::WorldTriangle& t, const std::uint8_t* rgb) {
   glEnd();
 }
 
-void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
+// A triangle as the world draws it, its one colour given at each corner.
+void Tinted(const OGLUtils::WorldTriangle& t, float r, float g, float b) {
+  const OGLUtils::WorldVertex* c = t.Corners.data();
+  glBegin(GL_TRIANGLES);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    glColor3f(r, g, b);
+    glTexCoord2fv(&c[i].u);
+    glVertex3fv(&c[i].x);
+  }
+  glEnd();
+}
+
+// Triangles first .. end-1 in one colour: set once, or in a frame with
+// corner colours given at every corner.
+void InColour(const OGLUtils::WorldTriangle* t, long long first, long long end, float r, float g,
+              float b, bool atCorners) {
+  if (atCorners) {
+    for (long long i = first; i < end; ++i) Tinted(t[i], r, g, b);
+    return;
+  }
+  glColor3f(r, g, b);
+  for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
+}
+
+void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end, bool atCorners) {
   const long long first = run.first;
   switch (run.look) {
     case Look::Picture:
       world_materials::BindSlot(run.picture, OGLUtils::TextureFilter);
-      glColor3f(1.0f, 1.0f, 1.0f);
-      for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
+      InColour(t, first, end, 1.0f, 1.0f, 1.0f, atCorners);
       break;
     case Look::Colour:
       world_materials::BindWhite();
-      glColor3f(run.colour[0] / 255.0f, run.colour[1] / 255.0f, run.colour[2] / 255.0f);
-      for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
+      InColour(t, first, end, run.colour[0] / 255.0f, run.colour[1] / 255.0f,
+               run.colour[2] / 255.0f, atCorners);
       break;
     case Look::Corners: {
       world_materials::BindWhite();
@@ -50,6 +74,15 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end) {
       break;
     }
   }
+}
+
+// The world's own triangles first .. end-1, in the world's state.
+void WorldsOwn(const OGLUtils::WorldTriangle* t, long long first, long long end, bool atCorners) {
+  if (atCorners) {
+    for (long long i = first; i < end; ++i) Tinted(t[i], 1.0f, 1.0f, 1.0f);
+    return;
+  }
+  for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
 }
 
 // Back to the state the world's own triangles are drawn in, set in the
@@ -67,6 +100,10 @@ void BackToTheWorld() {
 
 }  // namespace
 
+bool ColoursAtCorners() {
+  return world_materials::Loaded.present && !world_materials::Loaded.corners.empty();
+}
+
 // The title's generated coordinates are turned off once for each stretch
 // of runs that follow one another, not at each run: runs of colours sample
 // a texture of one white texel, where neither the coordinates nor their
@@ -75,6 +112,7 @@ void BackToTheWorld() {
 // its shaders for each set of state it draws in, and the first frame pays
 // for every one of them; runs drawn alike share one.
 void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
+  const bool atCorners = ColoursAtCorners();
   long long at = 0;
   bool inRuns = false;
   for (const Run& run : world_materials::Loaded.runs) {
@@ -83,7 +121,8 @@ void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
       BackToTheWorld();
       inRuns = false;
     }
-    for (; at < run.first; ++at) DrawTriangle(t[at]);
+    WorldsOwn(t, at, run.first, atCorners);
+    at = run.first;
     if (!inRuns) {
       // The pictures are laid on by the model's own coordinates, not the
       // ones the title's picture has generated.
@@ -92,11 +131,11 @@ void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
       inRuns = true;
     }
     const long long end = std::min<long long>(count, static_cast<long long>(run.first) + run.count);
-    DrawRun(run, t, end);
+    DrawRun(run, t, end, atCorners);
     at = end;
   }
   if (inRuns) BackToTheWorld();
-  for (; at < count; ++at) DrawTriangle(t[at]);
+  WorldsOwn(t, at, count, atCorners);
 }
 
 }  // namespace material_draw

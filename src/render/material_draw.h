@@ -12,4 +12,11 @@ namespace material_draw {
 // bound and the colour white on entry, and so again on return.
 void DrawTriangles(const OGLUtils::WorldTriangle* triangles, long long count);
 
+// True when the loaded looks give some triangles a colour at each corner.
+// Such a frame sends a colour with every corner of every triangle, the
+// title's included (its solids then carry white), so that one vertex
+// layout serves the whole frame: a software renderer builds its triangle
+// setup for each layout it meets, some 4 ms at a start-up.
+bool ColoursAtCorners();
+
 }  // namespace material_draw

@@ -264,6 +264,7 @@ TEST_F(FontBuilder, RefusesWhatThePlatformCallRefuses) {
       {"negative extrusion", 0, 10, 0, -0.2f, host::WGL_FONT_POLYGONS},
       {"extrusion not a number", 0, 10, 0, std::nanf(""), host::WGL_FONT_POLYGONS},
       {"unknown format", 0, 10, 0, 0.2f, 7},
+      {"white corners on lines", 0, 10, 0, 0.2f, host::WGL_FONT_LINES | host::kFontWhiteCorners},
   };
   const GLuint base = glGenLists(256);
   std::vector<GLYPHMETRICSFLOAT> m(256);
@@ -391,6 +392,64 @@ TEST_F(FontBuilder, PictureOfTheTitleAsLitSolids) {
   EXPECT_GT(shades, 4) << "front, sides and curves catch the light differently";
   const char* dir = std::getenv("QUORVALE_PICTURES");
   gl.SaveBmp((std::filesystem::path(dir ? dir : ".") / "font_title_solid.bmp").string());
+}
+
+// Solids that carry white at their corners draw the title, in white, as
+// the plain ones do: unlit or lit through the colour material, with the
+// title's generated picture coordinates or without a picture.
+TEST_F(FontBuilder, WhiteCornersDrawTheTitleInWhiteAsThePlainSolids) {
+  const GLuint plain = glGenLists(256), white = glGenLists(256);
+  std::vector<GLYPHMETRICSFLOAT> m(256);
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, plain, 0, 0.2f, host::WGL_FONT_POLYGONS,
+                             m.data()),
+            1);
+  ASSERT_EQ(BuildOutlineFont(mFont::TitleFont(), 0, 255, white, 0, 0.2f,
+                             host::WGL_FONT_POLYGONS | host::kFontWhiteCorners, m.data()),
+            1);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const std::uint8_t checks[] = {250, 20, 20, 20, 250, 20, 20, 20, 250, 200, 200, 40};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, checks);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glViewport(0, 0, gl.Width(), gl.Height());
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-0.05, 0.05, -0.04, 0.04, 0.1, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);
+  const std::string title = "Quorvale";
+  auto draw = [&](GLuint base) {
+    glClearColor(0.2f, 0.3f, 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glTranslatef(-1.8f, -0.3f, -5);
+    glRotatef(20, 0, 1, 0);
+    glColor3f(1, 1, 1);
+    glListBase(base);
+    glCallLists(static_cast<GLsizei>(title.size()), GL_UNSIGNED_BYTE, title.data());
+    GLfloat after[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, after);
+    EXPECT_EQ(after[0] + after[1] + after[2], 3.0f) << "the colour after the title is white";
+    return gl.ReadPixels();
+  };
+  for (int state = 0; state < 4; ++state) {
+    SCOPED_TRACE("lit " + std::to_string(state & 1) + " picture " + std::to_string(state >> 1));
+    (state & 1 ? glEnable : glDisable)(GL_LIGHTING);
+    for (GLenum cap : {GLenum{GL_TEXTURE_2D}, GLenum{GL_TEXTURE_GEN_S}, GLenum{GL_TEXTURE_GEN_T}})
+      (state & 2 ? glEnable : glDisable)(cap);
+    const auto expected = draw(plain);
+    int drawn = 0;
+    for (std::size_t i = 0; i < expected.size(); i += 3)
+      drawn += expected[i] != 51 || expected[i + 1] != 76 || expected[i + 2] != 102;
+    EXPECT_GT(drawn, gl.Width() * gl.Height() / 50) << "the title is in view";
+    EXPECT_EQ(draw(white), expected);
+  }
 }
 
 TEST_F(FontBuilder, ReplaysIntoANewContextAndPrintsTheCost) {

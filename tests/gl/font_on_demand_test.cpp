@@ -18,6 +18,7 @@
 #include "support/fake_host.h"
 #include "support/feedback.h"
 #include "support/gl_context.h"
+#include "world/materials.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -43,7 +44,10 @@ class FontOnDemand : public ::testing::Test {
       return host::font::OutlineMetrics(mFont::TitleFont(), first, count, metrics);
     };
   }
-  ~FontOnDemand() override { mFont::DeleteOutlineFont(); }
+  ~FontOnDemand() override {
+    mFont::DeleteOutlineFont();
+    world_materials::Loaded = {};
+  }
 
   // The codes built since the last look, as a string, in the order built;
   // each build must be one code into its own list.
@@ -57,7 +61,7 @@ class FontOnDemand : public ::testing::Test {
       EXPECT_EQ(call, "wglUseFontOutlinesA(" + std::to_string(window.hDC()) + "|" +
                           std::to_string(code) + "|1|" +
                           std::to_string(mFont::FontListBase + code) + "|0.200000|" +
-                          std::to_string(host::WGL_FONT_POLYGONS) + ")");
+                          std::to_string(format) + ")");
       codes += static_cast<char>(code);
     }
     seen_ = builds.size();
@@ -67,6 +71,7 @@ class FontOnDemand : public ::testing::Test {
   testing_support::ScopedFakeHost host;
   testing_support::OffscreenGL gl;
   frmMain window;
+  int format = host::WGL_FONT_POLYGONS;  // what every build is to ask for
 
  private:
   std::size_t seen_ = 0;
@@ -112,6 +117,24 @@ TEST_F(FontOnDemand, EveryContextBuildsAfreshAndATornDownFontBuildsNothing) {
   mFont::DrawCenteredText("abc");
   EXPECT_EQ(NewBuilds(), "abc") << "the new context's lists start empty";
   EXPECT_GT(PolygonsDrawn("ab"), 0);
+}
+
+// Looks with colours at corners have the title's solids carry white, so
+// that the whole frame sends a colour at every corner; other looks do not.
+TEST_F(FontOnDemand, LooksWithCornerColoursAskForSolidsWithWhiteCorners) {
+  world_materials::Loaded.present = true;
+  world_materials::Loaded.runs = {world_materials::Run{}};
+  mFont::CreateOutlineFont(window);
+  EXPECT_GT(PolygonsDrawn("ab"), 0);
+  EXPECT_EQ(NewBuilds(), "ab");
+  mFont::DeleteOutlineFont();
+
+  world_materials::Loaded.corners.assign(9, 200);
+  world_materials::Loaded.runs[0].look = world_materials::Look::Corners;
+  mFont::CreateOutlineFont(window);
+  format = host::WGL_FONT_POLYGONS | host::kFontWhiteCorners;
+  EXPECT_GT(PolygonsDrawn("ab"), 0);
+  EXPECT_EQ(NewBuilds(), "ab");
 }
 
 TEST(FontMetrics, ReadFromTheFontTheyEqualTheFullBuildsAndTessellateNothing) {

@@ -14,6 +14,7 @@
 #include "input/mKeyboard.h"
 #include "render/GLDraw.h"
 #include "render/gl_state.h"
+#include "render/material_draw.h"
 #include "render/mFont.h"
 #include "support/fake_host.h"
 #include "support/gl_context.h"
@@ -151,6 +152,47 @@ TEST_F(MaterialFrameTest, AnEmptyLookFileDrawsAsNoFileBitForBit) {
   Looks("RUNS 0\n");
   StartContext();
   EXPECT_EQ(Frame("materials_no_runs.bmp"), without);
+}
+
+// A frame with corner colours sends a colour with every corner of every
+// triangle; what that changes must not show. Each pair draws the same
+// looks, once with a run of corner colours (all corners alike) and once
+// with the same colour as a plain run, in every state the keys reach.
+TEST_F(MaterialFrameTest, CornerColoursLeaveTheOtherTrianglesAsTheyWere) {
+  const char* same = "64 32 192 64 32 192 64 32 192\n";
+  // A picture of sixteen points, so that its coordinates show.
+  FakeHost::Picture checks{4, 4, {}};
+  for (std::uint32_t i = 0; i < 16; ++i) checks.pixels.push_back(0x101010u * i + 0x0000F0u * (i & 1));
+  host.fake.pictures["data/LOOK01.BMP"] = checks;
+  const struct Pair {
+    std::string corners, plain;
+  } pairs[] = {
+      {std::string("RUNS 1\nCORNERS 1 1\n") + same, "RUNS 1\nCOLOUR 64 32 192 1 1\n"},
+      {std::string("RUNS 1\nCORNERS 2 1\n") + same, "RUNS 1\nCOLOUR 64 32 192 2 1\n"},
+      {std::string("RUNS 2\nCORNERS 1 1\n") + same + "PICTURE 1 2 1\n",
+       "RUNS 2\nCOLOUR 64 32 192 1 1\nPICTURE 1 2 1\n"},
+      {std::string("RUNS 2\nCOLOUR 200 150 10 1 1\nCORNERS 2 1\n") + same,
+       "RUNS 2\nCOLOUR 200 150 10 1 1\nCOLOUR 64 32 192 2 1\n"},
+  };
+  for (const Pair& pair : pairs)
+    for (int state = 0; state < 4; ++state)
+      for (int filter = 0; filter < 3; ++filter) {
+        SCOPED_TRACE(pair.corners + " lit " + std::to_string(state & 1) + " blended " +
+                     std::to_string(state >> 1) + " filter " + std::to_string(filter));
+        std::vector<std::uint8_t> frames[2];
+        for (int i = 0; i < 2; ++i) {
+          Looks(i == 0 ? pair.corners : pair.plain);
+          EXPECT_EQ(material_draw::ColoursAtCorners(), i == 0);
+          StartContext();
+          if (state & 1) glEnable(GL_LIGHTING);
+          if (state & 2) glEnable(GL_BLEND);
+          OGLUtils::TextureFilter = filter;
+          frames[i] = Frame("materials_corner_layout.bmp");
+          glDisable(GL_LIGHTING);
+          glDisable(GL_BLEND);
+        }
+        EXPECT_EQ(frames[0], frames[1]);
+      }
 }
 
 GLint Level0Width(std::uint32_t name) {

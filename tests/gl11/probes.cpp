@@ -171,6 +171,49 @@ void Lists() {
   glCallLists(1, GL_UNSIGNED_BYTE, codes);
 }
 
+// A list of triangles from interleaved colours, normals and positions, as
+// the font's solids with white corners are made, drawn unlit and lit
+// through the colour material: the colours are the corners' own, not the
+// colour of the moment.
+void ColouredCorners() {
+  Reset();
+  static GLuint list = 0;
+  if (list == 0) {
+    const float v[] = {
+        // r g b a, normal, position
+        1.0f, 0.2f, 0.1f, 1, 0, 0, 1, -1.5f, -0.8f, 0,  //
+        0.1f, 1.0f, 0.2f, 1, 0, 0.6f, 0.8f, 0.5f, -0.8f, 0,  //
+        0.2f, 0.1f, 1.0f, 1, 0.6f, 0, 0.8f, -0.5f, 0.8f, 0,  //
+        1, 1, 1, 1, 0, 0, 1, 0.5f, -0.8f, 0,  //
+        1, 1, 1, 1, 0, 0.6f, 0.8f, 1.5f, -0.8f, 0,  //
+        1, 1, 1, 1, 0.6f, 0, 0.8f, 1.0f, 0.8f, 0,
+    };
+    list = glGenLists(1);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glNewList(list, GL_COMPILE);
+    glInterleavedArrays(GL_C4F_N3F_V3F, 0, v);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glEndList();
+    glPopClientAttrib();
+  }
+  const GLubyte first = 0;
+  glListBase(list);
+  glColor3f(0.3f, 0.3f, 0.3f);
+  glTranslatef(0, 0.9f, -5);
+  glCallLists(1, GL_UNSIGNED_BYTE, &first);
+  const float ambient[4] = {0.2f, 0.2f, 0.2f, 1}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+  const float light[4] = {0.5f, 1.0f, 2.0f, 0};
+  glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT1, GL_POSITION, light);
+  glEnable(GL_LIGHT1);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  glColor3f(0.3f, 0.3f, 0.3f);
+  glTranslatef(0, -1.8f, 0);
+  glCallLists(1, GL_UNSIGNED_BYTE, &first);
+}
+
 }  // namespace
 
 void DrawProbes(const std::string& folder,
@@ -181,6 +224,7 @@ void DrawProbes(const std::string& folder,
       {"probe_nearest", [] { Textured(GL_NEAREST, false); }},
       {"probe_sphere_map", [] { Textured(GL_LINEAR, true); }},
       {"probe_lists", Lists},
+      {"probe_coloured_corners", ColouredCorners},
   };
   for (const auto& [name, draw] : probes) {
     draw();

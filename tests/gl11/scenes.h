@@ -47,7 +47,8 @@ void DrawScenes(const std::string& folder,
 // after DrawScenes, in the same context.
 inline const std::vector<std::string>& ProbeNames() {
   static const std::vector<std::string> names = {"probe_lit", "probe_mipmaps", "probe_nearest",
-                                                 "probe_sphere_map", "probe_lists"};
+                                                 "probe_sphere_map", "probe_lists",
+                                                 "probe_coloured_corners"};
   return names;
 }
 void DrawProbes(const std::string& folder,

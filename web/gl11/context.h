@@ -65,6 +65,7 @@ struct ClientArrays {
   const unsigned char* vertex = nullptr;  // three floats
   const unsigned char* normal = nullptr;
   const unsigned char* texcoord = nullptr;  // two floats
+  const unsigned char* color = nullptr;  // four floats
   int stride = 0;
 };
 

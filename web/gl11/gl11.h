@@ -88,6 +88,7 @@ typedef double GLclampd;
 
 // Interleaved arrays
 #define GL_N3F_V3F 0x2A25
+#define GL_C4F_N3F_V3F 0x2A26
 
 // Attribute and clear masks
 #define GL_CLIENT_VERTEX_ARRAY_BIT 0x00000002

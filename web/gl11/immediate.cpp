@@ -145,6 +145,7 @@ void GLAPIENTRY glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid*
     case kV3F: a.vertex = p; a.stride = 12; break;
     case GL_N3F_V3F: a.normal = p; a.vertex = p + 12; a.stride = 24; break;
     case kT2F_N3F_V3F: a.texcoord = p; a.normal = p + 8; a.vertex = p + 20; a.stride = 32; break;
+    case GL_C4F_N3F_V3F: a.color = p; a.normal = p + 16; a.vertex = p + 28; a.stride = 40; break;
     default: return Unsupported("an interleaved array format");
   }
   if (stride != 0) a.stride = stride;
@@ -164,12 +165,13 @@ void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     Vertex v = At(position);
     if (a.normal != nullptr) std::memcpy(v.normal, a.normal + at, sizeof v.normal);
     if (a.texcoord != nullptr) std::memcpy(v.texcoord, a.texcoord + at, sizeof v.texcoord);
+    if (a.color != nullptr) std::memcpy(v.color, a.color + at, sizeof v.color);
     vertices.push_back(v);
   }
   unsigned carried = kAll;
   if (Compiling())
     carried = ListCarried() | (a.normal != nullptr ? kNormal : 0u) |
-              (a.texcoord != nullptr ? kTexCoord : 0u);
+              (a.texcoord != nullptr ? kTexCoord : 0u) | (a.color != nullptr ? kColor : 0u);
   Take(mode, vertices, carried);
 }
 

@@ -21,7 +21,8 @@ namespace host::font {
 // when curves are flattened (0: the finest default). `metrics` (may be
 // null) receives one record per code. The GL context must be current.
 // Returns 1, or 0 for arguments the platform call also refuses (codes past
-// 255, a negative deviation or extrusion, an unknown format). No font file
+// 255, a negative deviation or extrusion, an unknown format; the format
+// may be WGL_FONT_POLYGONS | kFontWhiteCorners). No font file
 // for the request raises a run-time error naming what was asked for.
 //
 // Outlines are tessellated once per process and face, and only those of
