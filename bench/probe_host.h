@@ -141,6 +141,9 @@ class ProbeHost : public host::Host {
   void LoadPicture(host::FormId f, const std::string& path) override {
     Traced("LoadPicture", [&] { inner_.LoadPicture(f, path); });
   }
+  void PreparePictures(const std::vector<std::string>& paths, std::uint64_t mostPixels) override {
+    Traced("PreparePictures", [&] { inner_.PreparePictures(paths, mostPixels); });
+  }
   float PictureScaleWidth(host::FormId f) override { return inner_.PictureScaleWidth(f); }
   float PictureScaleHeight(host::FormId f) override { return inner_.PictureScaleHeight(f); }
   std::uint32_t PicturePoint(host::FormId f, float x, float y) override {

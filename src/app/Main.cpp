@@ -46,6 +46,8 @@ bool Run() {
   base::Bool16 quit = base::False;
   bool openFailed = false;
 
+  // The looks' pictures may be decoded while the world is read.
+  world_materials::PreparePictures();
   LoadWorld();
   world_materials::LoadMaterials();
   InitLightValues();

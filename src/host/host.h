@@ -260,6 +260,14 @@ class Host {
   // the picture. A missing or unreadable file raises a run-time error that
   // names the file.
   virtual void LoadPicture(FormId form, const std::string& path) = 0;
+  // Says that LoadPicture will soon be asked for the files at `paths`, in
+  // this order. A host may decode them meanwhile, out of the caller's way,
+  // holding no more than `mostPixels` pixels of them; LoadPicture gives
+  // what it would have given, and raises as it would have raised, when it
+  // comes. By default nothing.
+  virtual void PreparePictures(const std::vector<std::string>& paths, std::uint64_t mostPixels) {
+    (void)paths, (void)mostPixels;
+  }
   // The picture's size in pixels.
   virtual float PictureScaleWidth(FormId form) = 0;
   virtual float PictureScaleHeight(FormId form) = 0;

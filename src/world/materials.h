@@ -53,6 +53,11 @@ extern Materials Loaded;
 // mipmapped; made anew for every GL context.
 extern std::vector<std::uint32_t> TextureNames;
 
+// Names the pictures kMaterialsPath lists to the host, which may decode
+// them while the world is read (Host::PreparePictures). Nothing is raised
+// here: a fault in the file is said by LoadMaterials.
+void PreparePictures();
+
 // Reads kMaterialsPath when it is there, after LoadWorld: the whole file
 // and every picture it names are checked and decoded before anything
 // changes, so a fault (a run past the world's triangles, a picture too

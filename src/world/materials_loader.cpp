@@ -5,6 +5,7 @@
 
 #include "base/values.h"
 #include "host/files.h"
+#include "host/host.h"
 #include "world/data_lines.h"
 #include "world/materials.h"
 #include "world/start.h"
@@ -42,21 +43,39 @@ class Reader : world_files::DataLines {
   Materials Read(int triangles) {
     Materials m;
     m.present = true;
-    Expect(Next("the MATERIALS header"), {"MATERIALS", "1"}, "the header MATERIALS 1");
-    const int pictures = Counted("PICTURES", kMaxPictures, "count of pictures");
+    const int pictures = Head();
     std::uint64_t pixels = 0;
-    for (int i = 0; i < pictures; ++i) {
-      const std::vector<std::string> name = Next("picture " + std::to_string(i + 1));
-      if (name.size() != 1 || !NameIsPlain(name[0]))
-        Fail(base::ErrorKind::BadFileMode,
-             "a picture is named by one word of letters, digits, _ and - ending in .BMP");
-      m.pictures.push_back(Decode(name[0], pixels));
-    }
+    for (int i = 0; i < pictures; ++i) m.pictures.push_back(Decode(PictureName(i), pixels));
     ReadRuns(m, triangles);
     return m;
   }
 
+  // The paths of the pictures the file names, read no further.
+  std::vector<std::string> PicturePaths() {
+    std::vector<std::string> paths;
+    const int pictures = Head();
+    for (int i = 0; i < pictures; ++i) paths.push_back(PathOf(PictureName(i)));
+    return paths;
+  }
+
  private:
+  // The header, then the count of pictures.
+  int Head() {
+    Expect(Next("the MATERIALS header"), {"MATERIALS", "1"}, "the header MATERIALS 1");
+    return Counted("PICTURES", kMaxPictures, "count of pictures");
+  }
+
+  // The name on the line of picture i (from 0).
+  std::string PictureName(int i) {
+    const std::vector<std::string> name = Next("picture " + std::to_string(i + 1));
+    if (name.size() != 1 || !NameIsPlain(name[0]))
+      Fail(base::ErrorKind::BadFileMode,
+           "a picture is named by one word of letters, digits, _ and - ending in .BMP");
+    return name[0];
+  }
+
+  static std::string PathOf(const std::string& name) { return "data/" + name; }
+
   void ReadRuns(Materials& m, int triangles) {
     const int runs = Counted("RUNS", triangles, "count of runs");
     int end = 0;  // the first triangle after the last run
@@ -154,7 +173,7 @@ class Reader : world_files::DataLines {
 
   Picture Decode(const std::string& name, std::uint64_t& pixelsSoFar) {
     Picture p;
-    const std::string path = "data/" + name;
+    const std::string path = PathOf(name);
     p.path = host::ResolvePath(path);
     OGLUtils::LoadTextureImage(path, p.pixels, p.height, p.width);
     if (p.width > kMaxPictureSide || p.height > kMaxPictureSide)
@@ -172,6 +191,17 @@ class Reader : world_files::DataLines {
 };
 
 }  // namespace
+
+void PreparePictures() {
+  if (!host::PathExists(kMaterialsPath)) return;
+  std::vector<std::string> paths;
+  try {
+    paths = Reader().PicturePaths();
+  } catch (const base::RuntimeError&) {
+    return;  // said when the file is read in earnest
+  }
+  if (!paths.empty()) host::Current().PreparePictures(paths, kMaxPixelsInAll);
+}
 
 void LoadMaterials() {
   Loaded = Materials{};

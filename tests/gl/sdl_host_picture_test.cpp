@@ -217,3 +217,21 @@ TEST_F(SdlHostPicture, AFailedLoadKeepsTheLastPicture) {
   EXPECT_EQ(sdl.PictureScaleWidth(form), 3.0f);
   EXPECT_EQ(sdl.PicturePoint(form, 0, 0), AsBgr(kPicture[0][0]));
 }
+
+// Pictures announced ahead are decoded before they are asked for: a file
+// changed in between still gives what was read, once; the next load, and a
+// broken file announced, are read as ever.
+TEST_F(SdlHostPicture, AnnouncedPicturesAreDecodedAheadAndTakenOnce) {
+  const std::string one = Write("one.bmp", MakeBmp({{0x123456}}, 24, false));
+  const std::string bad = Write("bad.bmp", {'B', 'M', 0, 0});
+  sdl.PreparePictures({one, bad}, 100);
+  sdl.LoadPicture(form, Write("other.bmp", MakeBmp({{0x0000FF}}, 24, false)));  // waits for them
+  Write("one.bmp", MakeBmp({{0xABCDEF}}, 24, false));
+  sdl.LoadPicture(form, one);
+  EXPECT_EQ(sdl.PicturePoint(form, 0, 0), 0x563412u) << "decoded ahead, before the change";
+  sdl.LoadPicture(form, one);
+  EXPECT_EQ(sdl.PicturePoint(form, 0, 0), 0xEFCDABu) << "decoded anew";
+  const base::RuntimeError e = ErrorOf(bad);
+  EXPECT_EQ(e.Kind(), base::ErrorKind::InvalidPicture);
+  EXPECT_NE(e.BoxText().find("bad.bmp"), std::string::npos) << e.BoxText();
+}

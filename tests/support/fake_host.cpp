@@ -291,6 +291,12 @@ void FakeHost::LoadPicture(host::FormId form, const std::string& path) {
   Get(form).picture = path;
 }
 
+void FakeHost::PreparePictures(const std::vector<std::string>& paths, std::uint64_t mostPixels) {
+  std::string call = "PreparePictures(";
+  for (const std::string& path : paths) call += path + "|";
+  Log(call + std::to_string(mostPixels) + ")");
+}
+
 float FakeHost::PictureScaleWidth(host::FormId form) {
   return static_cast<float>(pictures.at(Get(form).picture).width);
 }

@@ -130,6 +130,7 @@ class FakeHost : public host::Host {
   int GetGlyphMetricsFloat(host::HDC dc, std::uint32_t first, std::uint32_t count,
                            host::GLYPHMETRICSFLOAT* metrics) override;
   void LoadPicture(host::FormId form, const std::string& path) override;
+  void PreparePictures(const std::vector<std::string>& paths, std::uint64_t mostPixels) override;
   float PictureScaleWidth(host::FormId form) override;
   float PictureScaleHeight(host::FormId form) override;
   std::uint32_t PicturePoint(host::FormId form, float x, float y) override;

@@ -53,6 +53,22 @@ TEST(Main, MissingWorldEndsWithOneErrorBoxAfterTheDesktopIsBack) {
   EXPECT_EQ(s.fake.calls[2], "End(1)");
 }
 
+// A world's own pictures are announced before its triangles are read, so
+// that they can be decoded meanwhile; the world's error still comes first,
+// and nothing of its looks is read.
+TEST(Main, TheLooksPicturesAreAnnouncedBeforeTheWorldAndItsErrorComesFirst) {
+  ScopedFakeHost s;
+  WorkingFolder folder(false);
+  fs::create_directory("data");
+  std::ofstream("data/materials.txt") << "MATERIALS 1\nPICTURES 1\nLOOK01.BMP\nRUNS 0\n";
+  EXPECT_EQ(RunMain(), 1);
+  ASSERT_EQ(s.fake.calls.size(), 4u);
+  EXPECT_EQ(s.fake.calls[0], "PreparePictures(data/LOOK01.BMP|262144)");
+  EXPECT_EQ(s.fake.calls[1], "RestoreDesktop");
+  EXPECT_NE(s.fake.calls[2].find("data/world.txt"), std::string::npos) << s.fake.calls[2];
+  EXPECT_EQ(s.fake.calls[3], "End(1)");
+}
+
 // The walkers are set up even when no window opens; the loop never runs.
 TEST(Main, FirstOpeningFailingStillSetsUpTheGameThenEnds) {
   ScopedFakeHost s;

@@ -51,6 +51,41 @@ TEST_F(WorldMaterialsTest, AWorldWithoutTheFileHasNoLooksAndReadsNothing) {
   EXPECT_TRUE(host_.fake.CallsStartingWith("LoadPicture").empty());
 }
 
+// The host is told the pictures a well-begun file names, to decode them
+// while the world is read; a file whose head is wrong names none, and
+// the read in earnest says what is wrong.
+TEST_F(WorldMaterialsTest, ThePicturesAFileNamesAreAnnouncedBeforeItIsRead) {
+  const struct Case {
+    const char* text;  // nullptr: no file
+    const char* announced;  // nullptr: no call
+  } cases[] = {
+      {nullptr, nullptr},
+      {"MATERIALS 1\nPICTURES 2\nLOOK01.BMP\nlook-2.bmp\nRUNS 0\n",
+       "PreparePictures(data/LOOK01.BMP|data/look-2.bmp|262144)"},
+      // Only the head counts: a fault among the runs is found later.
+      {"MATERIALS 1\nPICTURES 1\nLOOK01.BMP\nRUNS 1\nTWIRL 1 1\n",
+       "PreparePictures(data/LOOK01.BMP|262144)"},
+      {"MATERIALS 1\nPICTURES 0\nRUNS 0\n", nullptr},
+      {"MATERIALS 2\nPICTURES 1\nLOOK01.BMP\n", nullptr},
+      {"MATERIALS 1\nPICTURES 2\nLOOK01.BMP\n../world.txt\n", nullptr},
+      {"MATERIALS 1\nPICTURES 99\nLOOK01.BMP\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "no file");
+    fs::remove("data/materials.txt");
+    if (c.text) Write("data/materials.txt", c.text);
+    const std::size_t before = host_.fake.CallsStartingWith("PreparePictures(").size();
+    world_materials::PreparePictures();
+    const auto calls = host_.fake.CallsStartingWith("PreparePictures(");
+    ASSERT_EQ(calls.size(), before + (c.announced ? 1 : 0));
+    if (c.announced) {
+      EXPECT_EQ(calls.back(), c.announced);
+    }
+    EXPECT_TRUE(host_.fake.CallsStartingWith("LoadPicture").empty()) << "nothing decoded here";
+    EXPECT_FALSE(world_materials::Loaded.present);
+  }
+}
+
 TEST_F(WorldMaterialsTest, PicturesColoursAndCornerColoursAreReadInOrder) {
   Picture("LOOK01.BMP", 8, 4);
   Picture("look-2.bmp", 2, 2);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Picture {
 // Out of memory before it is read; one the decoder refuses raises
 // Invalid picture.
 Picture DecodeBmp(const std::string& path);
+
+// As DecodeBmp, but a picture whose header claims more than `mostPixels`
+// pixels is left undecoded: nothing comes back, and nothing is raised.
+std::optional<Picture> DecodeBmpWithin(const std::string& path, std::uint64_t mostPixels);
 
 // The bytes of an uncompressed 24-bit BMP of `width` x `height` pixels
 // (both at least 1) from `rgb`: R, G, B a pixel, top row first, rows

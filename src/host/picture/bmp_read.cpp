@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -54,6 +55,10 @@ Header ClaimedSize(SDL_RWops* rw, long long& width, long long& height) {
 }  // namespace
 
 Picture DecodeBmp(const std::string& path) {
+  return *DecodeBmpWithin(path, UINT64_MAX);
+}
+
+std::optional<Picture> DecodeBmpWithin(const std::string& path, std::uint64_t mostPixels) {
   using base::ErrorKind;
   std::string shownName;
   // Read whole through the data-file reader, which opens without blocking
@@ -86,6 +91,8 @@ Picture DecodeBmp(const std::string& path) {
   if (header == Header::Sized &&
       (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels))
     base::Raise(ErrorKind::InvalidPicture, "the picture claims to be too large", shownName);
+  if (header == Header::Sized && static_cast<std::uint64_t>(width * height) > mostPixels)
+    return std::nullopt;
 
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(
       SDL_LoadBMP_RW(rw.get(), 0), SDL_FreeSurface);

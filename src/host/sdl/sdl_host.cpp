@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/picture/picture_prefetch.h"
 #include "host/posix/end_signals.h"
 #include "host/posix/shader_cache.h"
 #include "host/sdl/gl_library.h"
@@ -130,6 +131,8 @@ SdlHost::Form* SdlHost::FormOfWindowId(std::uint32_t windowId) {
 }
 
 int SdlHost::MessageBox(const std::string& text, const std::string& title, int style) {
+  // No helper works while a box's process may be forked.
+  picture::DropPrefetchedPictures();
   SDL_Window* parent = nullptr;
   for (const auto& [id, f] : forms_)
     if (f.shown && f.window != nullptr) parent = f.window;  // the newest shown form

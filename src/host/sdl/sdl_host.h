@@ -100,6 +100,8 @@ class SdlHost : public Host {
                            float extrusion) override;
 
   void LoadPicture(FormId form, const std::string& path) override;
+  // Decodes them on a thread of their own (host/picture/picture_prefetch.h).
+  void PreparePictures(const std::vector<std::string>& paths, std::uint64_t mostPixels) override;
   float PictureScaleWidth(FormId form) override;
   float PictureScaleHeight(FormId form) override;
   std::uint32_t PicturePoint(FormId form, float x, float y) override;

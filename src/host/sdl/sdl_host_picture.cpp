@@ -1,7 +1,10 @@
 // The picture box of the SDL host's forms.
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "base/values.h"
+#include "host/picture/picture_prefetch.h"
 #include "host/sdl/sdl_host.h"
 
 namespace host::sdl {
@@ -11,7 +14,12 @@ void SdlHost::LoadPicture(FormId form, const std::string& path) {
   if (f == nullptr) base::Raise(base::ErrorKind::InternalError, "no such form");
   // Decoded in full before the box changes: a bad file leaves the old
   // picture in place.
-  f->picture = picture::DecodeBmp(path);
+  std::optional<picture::Picture> ahead = picture::TakePrefetchedPicture(path);
+  f->picture = ahead ? std::move(*ahead) : picture::DecodeBmp(path);
+}
+
+void SdlHost::PreparePictures(const std::vector<std::string>& paths, std::uint64_t mostPixels) {
+  picture::PrefetchPictures(paths, mostPixels);
 }
 
 float SdlHost::PictureScaleWidth(FormId form) {
