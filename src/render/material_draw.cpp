@@ -19,10 +19,11 @@ using world_materials::Run;
 
 using GLDraw::DrawTriangle;
 
+// The two below draw only in a frame with corner colours, and take the
+// normal it set once: the world's own (0, 0, 1), not sent with each corner.
 void Coloured(const OGLUtils::WorldTriangle& t, const std::uint8_t* rgb) {
   const OGLUtils::WorldVertex* c = t.Corners.data();
   glBegin(GL_TRIANGLES);
-  glNormal3f(0.0f, 0.0f, 1.0f);
   for (int i = 0; i < 3; ++i) {
     glColor3f(rgb[3 * i] / 255.0f, rgb[3 * i + 1] / 255.0f, rgb[3 * i + 2] / 255.0f);
     glVertex3fv(&c[i].x);
@@ -30,11 +31,10 @@ void Coloured(const OGLUtils::WorldTriangle& t, const std::uint8_t* rgb) {
   glEnd();
 }
 
-// A triangle as the world draws it, its one colour given at each corner.
+// A triangle with its picture coordinates, its one colour at each corner.
 void Tinted(const OGLUtils::WorldTriangle& t, float r, float g, float b) {
   const OGLUtils::WorldVertex* c = t.Corners.data();
   glBegin(GL_TRIANGLES);
-  glNormal3f(0.0f, 0.0f, 1.0f);
   for (int i = 0; i < 3; ++i) {
     glColor3f(r, g, b);
     glTexCoord2fv(&c[i].u);
@@ -113,6 +113,7 @@ bool ColoursAtCorners() {
 // for every one of them; runs drawn alike share one.
 void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
   const bool atCorners = ColoursAtCorners();
+  if (atCorners) glNormal3f(0.0f, 0.0f, 1.0f);  // the title's solids leave their own
   long long at = 0;
   bool inRuns = false;
   for (const Run& run : world_materials::Loaded.runs) {

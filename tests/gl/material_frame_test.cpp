@@ -187,6 +187,7 @@ TEST_F(MaterialFrameTest, CornerColoursLeaveTheOtherTrianglesAsTheyWere) {
           if (state & 1) glEnable(GL_LIGHTING);
           if (state & 2) glEnable(GL_BLEND);
           OGLUtils::TextureFilter = filter;
+          glNormal3f(0.6f, 0.0f, 0.8f);  // as the title's last side may leave it
           frames[i] = Frame("materials_corner_layout.bmp");
           glDisable(GL_LIGHTING);
           glDisable(GL_BLEND);
