@@ -1,4 +1,5 @@
 #include <charconv>
+#include <exception>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -197,7 +198,7 @@ void PreparePictures() {
   std::vector<std::string> paths;
   try {
     paths = Reader().PicturePaths();
-  } catch (const base::RuntimeError&) {
+  } catch (const std::exception&) {
     return;  // said when the file is read in earnest
   }
   if (!paths.empty()) host::Current().PreparePictures(paths, kMaxPixelsInAll);
