@@ -27,6 +27,18 @@ namespace {
 #define QUORVALE_AS_LIMITED 1
 #endif
 
+TEST(HelperThread, RunsItsBodyAndJoins) {
+  std::atomic<int> ran{0};
+  {
+    host::HelperThread helper;
+    ASSERT_TRUE(helper.Start([&] { ran = 1; }));
+    EXPECT_TRUE(helper.Running());
+  }  // joined here
+  EXPECT_EQ(ran.load(), 1);
+}
+
+#if QUORVALE_AS_LIMITED
+// The address space the process holds, in bytes; -1 when unknown.
 long long VmSizeBytes() {
   std::ifstream status("/proc/self/status");
   for (std::string key; status >> key;) {
@@ -39,17 +51,6 @@ long long VmSizeBytes() {
   return -1;
 }
 
-TEST(HelperThread, RunsItsBodyAndJoins) {
-  std::atomic<int> ran{0};
-  {
-    host::HelperThread helper;
-    ASSERT_TRUE(helper.Start([&] { ran = 1; }));
-    EXPECT_TRUE(helper.Running());
-  }  // joined here
-  EXPECT_EQ(ran.load(), 1);
-}
-
-#if QUORVALE_AS_LIMITED
 // Whether a thread with a stack of `bytes` starts (and is joined).
 bool ThreadOfStackStarts(std::size_t bytes) {
   pthread_attr_t attributes;

@@ -46,7 +46,10 @@ MaterialFiles MaterialsFor(const ModelLooks& looks, const std::string& source) {
         runs += "CORNERS " + span + "\n";
         for (std::size_t t = at; t < end; ++t) {
           const auto& c = looks.corners.at(t);
-          for (int i = 0; i < 9; ++i) runs += (i ? " " : "") + std::to_string(c[i]);
+          for (int i = 0; i < 9; ++i) {
+            if (i > 0) runs += ' ';
+            runs += std::to_string(c[i]);
+          }
           runs += "\n";
         }
         ++files.runs;

@@ -104,7 +104,7 @@ std::string ZUpFormats() {
   for (const FormatUp& f : kFormats) {
     if (f.stand != Stand::ZUp && f.stand != Stand::ReaderTurnsZUp) continue;
     std::string name(f.kind.substr(0, f.kind.find(' ')));
-    const std::string ext = "." + std::string(f.extension);
+    const std::string ext = std::string(".").append(f.extension);
     bool named = name == Upper(f.extension);
     auto same = std::find_if(names.begin(), names.end(),
                              [&](const std::string& n) { return n.rfind(name + " (", 0) == 0; });
@@ -123,24 +123,22 @@ std::string ZUpFormats() {
 UpChoice ChooseUp(std::string_view extension, std::optional<Axis> asked) {
   const FormatUp* format = FormatOf(extension);
   const Stand stand = format ? format->stand : Stand::YUpByDefinition;
-  const bool readerTurnsZUp = format && stand == Stand::ReaderTurnsZUp;
-  const bool declares = format && stand == Stand::Declares;
   UpChoice choice;
   if (asked) {
     // --up names the file's own axes, before any turn the reader makes.
     choice.turn = TurnToYUp(*asked);
-    if (readerTurnsZUp) choice.turn = Times(choice.turn, Transposed(TurnToYUp(Axis::Z)));
-    choice.ignoreDeclared = declares;
+    if (stand == Stand::ReaderTurnsZUp)
+      choice.turn = Times(choice.turn, Transposed(TurnToYUp(Axis::Z)));
+    choice.ignoreDeclared = stand == Stand::Declares;
     choice.why = AxisName(*asked) + " up, as --up says";
     return choice;
   }
   const std::string kind = extension.empty() ? std::string("such") : Upper(extension);
   if (format == nullptr) {
     choice.why = "y up, as " + kind + " files mostly are; --up z for a model made z up";
-  } else if (stand == Stand::ZUp) {
-    choice.turn = TurnToYUp(Axis::Z);
-    choice.why = "z up, as " + std::string(format->kind) + " are; --up y keeps the file's axes";
-  } else if (stand == Stand::ReaderTurnsZUp) {
+  } else if (stand == Stand::ZUp || stand == Stand::ReaderTurnsZUp) {
+    // Assimp has turned a 3DS file already.
+    if (stand == Stand::ZUp) choice.turn = TurnToYUp(Axis::Z);
     choice.why = "z up, as " + std::string(format->kind) + " are; --up y keeps the file's axes";
   } else if (stand == Stand::Declares) {
     choice.why = "the up axis the file declares; --up names the file's own up axis instead";
