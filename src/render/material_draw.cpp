@@ -47,6 +47,7 @@ void Tinted(const OGLUtils::WorldTriangle& t, float r, float g, float b) {
 // corner colours given at every corner.
 void InColour(const OGLUtils::WorldTriangle* t, long long first, long long end, float r, float g,
               float b, bool atCorners) {
+  if (first >= end) return;
   if (atCorners) {
     for (long long i = first; i < end; ++i) Tinted(t[i], r, g, b);
     return;
@@ -74,15 +75,6 @@ void DrawRun(const Run& run, const OGLUtils::WorldTriangle* t, long long end, bo
       break;
     }
   }
-}
-
-// The world's own triangles first .. end-1, in the world's state.
-void WorldsOwn(const OGLUtils::WorldTriangle* t, long long first, long long end, bool atCorners) {
-  if (atCorners) {
-    for (long long i = first; i < end; ++i) Tinted(t[i], 1.0f, 1.0f, 1.0f);
-    return;
-  }
-  for (long long i = first; i < end; ++i) DrawTriangle(t[i]);
 }
 
 // Back to the state the world's own triangles are drawn in, set in the
@@ -122,7 +114,7 @@ void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
       BackToTheWorld();
       inRuns = false;
     }
-    WorldsOwn(t, at, run.first, atCorners);
+    InColour(t, at, run.first, 1.0f, 1.0f, 1.0f, atCorners);  // the world's own
     at = run.first;
     if (!inRuns) {
       // The pictures are laid on by the model's own coordinates, not the
@@ -136,7 +128,7 @@ void DrawTriangles(const OGLUtils::WorldTriangle* t, long long count) {
     at = end;
   }
   if (inRuns) BackToTheWorld();
-  WorldsOwn(t, at, count, atCorners);
+  InColour(t, at, count, 1.0f, 1.0f, 1.0f, atCorners);
 }
 
 }  // namespace material_draw
